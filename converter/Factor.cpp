@@ -1,0 +1,101 @@
+#include "Factor.h"
+
+#include <bit>
+
+namespace kritz {
+
+namespace {
+
+// g++ and clang offer a 128-bit integer on every 64-bit target we build for.
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr Wide One = 1;
+
+int BitLength(Wide x)
+{
+    const auto high = static_cast<std::uint64_t>(x >> 64);
+    if (high != 0)
+        return 128 - std::countl_zero(high);
+    return 64 - std::countl_zero(static_cast<std::uint64_t>(x));
+}
+
+std::uint64_t Magnitude(std::int32_t v)
+{
+    return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+}
+
+// x / 2^shift rounded to nearest, ties to even; shift is 1 to 127.
+Wide ShiftRoundEven(Wide x, int shift)
+{
+    const Wide kept = x >> shift;
+    const Wide dropped = x - (kept << shift);
+    const Wide half = One << (shift - 1);
+    if (dropped > half || (dropped == half && (kept & 1) != 0))
+        return kept + 1;
+    return kept;
+}
+
+}
+
+Factor Factor::Ratio(std::int32_t numerator, std::int32_t denominator)
+{
+    if (numerator == 0)
+        return {};
+    const std::uint64_t a = Magnitude(numerator);
+    const std::uint64_t b = Magnitude(denominator);
+
+    // Scale the quotient into [2^63, 2^64): a / b lies within a factor of two
+    // of 2^(length(a) - length(b)), so one correction step is enough. The
+    // shifted dividend has at most 96 bits.
+    int shift = 63 - BitLength(a) + BitLength(b);
+    Wide quotient = (Wide{a} << shift) / b;
+    if (quotient < (One << 63))
+        quotient = (Wide{a} << ++shift) / b;
+    const Wide remainder = (Wide{a} << shift) - quotient * b;
+
+    // 64-bit significand, ties to even.
+    if (2 * remainder > b || (2 * remainder == b && (quotient & 1) != 0))
+        ++quotient;
+    if (quotient == (One << 64)) {
+        quotient = One << 63;
+        --shift;
+    }
+
+    // 40-bit significand: the first dropped bit is added to the kept ones.
+    constexpr int dropped = 64 - SignificandBits;
+    Wide kept = (quotient >> dropped) + ((quotient >> (dropped - 1)) & 1);
+    int exponent = dropped - shift;
+    if (kept == (One << SignificandBits)) {
+        kept = One << (SignificandBits - 1);
+        ++exponent;
+    }
+    return {(numerator < 0) != (denominator < 0), static_cast<std::uint64_t>(kept), exponent};
+}
+
+std::optional<std::int32_t> Factor::Scale(std::int32_t value) const
+{
+    if (value == 0 || m_significand == 0)
+        return 0;
+
+    // The exact product has at most 32 + 40 bits; round it to 64.
+    Wide product = Wide{Magnitude(value)} * m_significand;
+    int exponent = m_exponent;
+    const int excess = BitLength(product) - 64;
+    if (excess > 0) {
+        product = ShiftRoundEven(product, excess);
+        exponent += excess;
+    }
+
+    // Quotients of 32-bit sizes lie between 2^-31 and 2^31, so the exponent
+    // is at most 0 here and at least -70.
+    const Wide whole = exponent < 0 ? ShiftRoundEven(product, -exponent) : product;
+
+    const bool negative = (value < 0) != m_negative;
+    const Wide limit = negative ? One << 31 : (One << 31) - 1;
+    if (whole > limit)
+        return std::nullopt;
+    const auto magnitude = static_cast<std::int64_t>(whole);
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+}
