@@ -17,6 +17,7 @@
 #include <vector>
 
 using namespace kritz;
+using namespace kritz::saver;
 
 namespace {
 

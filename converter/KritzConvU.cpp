@@ -4,7 +4,7 @@
 #include "Conversion.h"
 #include "Win32Files.h"
 
-namespace kritz {
+namespace kritz::converter {
 
 using namespace win;
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace kritz {
+namespace kritz::converter {
 
 class TfrmMain final : public win::TForm {
 public:

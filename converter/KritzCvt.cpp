@@ -3,11 +3,11 @@
 #include "Application.h"
 #include "KritzConvU.h"
 
-kritz::TfrmMain* frmMain = nullptr;
+kritz::converter::TfrmMain* frmMain = nullptr;
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    frmMain = &kritz::win::Application().CreateForm<kritz::TfrmMain>();
+    frmMain = &kritz::win::Application().CreateForm<kritz::converter::TfrmMain>();
     kritz::win::Application().Run();
     return 0;
 }

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace kritz {
+namespace kritz::converter {
 
 namespace {
 

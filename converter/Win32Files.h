@@ -4,7 +4,7 @@
 
 #include "ConversionFiles.h"
 
-namespace kritz {
+namespace kritz::converter {
 
 class Win32Files final : public ConversionFiles {
 public:

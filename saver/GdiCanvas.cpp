@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace kritz {
+namespace kritz::saver {
 
 using namespace win;
 

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace kritz {
+namespace kritz::saver {
 
 class GdiCanvas final : public ReplayCanvas {
 public:

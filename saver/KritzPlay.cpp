@@ -12,6 +12,7 @@
 #include <string>
 
 using namespace kritz;
+using namespace kritz::saver;
 using namespace kritz::win;
 
 TfrmMain* frmMain = nullptr;

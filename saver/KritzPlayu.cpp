@@ -1,14 +1,12 @@
 #include "KritzPlayu.h"
 
 #include "Exceptions.h"
-#include "FileStream.h"
-#include "IniFile.h"
-#include "SettingsRules.h"
+#include "SaverFiles.h"
 #include "settings.h"
 
 #include <algorithm>
 
-namespace kritz {
+namespace kritz::saver {
 
 using namespace win;
 
@@ -62,7 +60,7 @@ void TfrmMain::StartSaver()
 {
     SaverSettings settings{FFileName, FAveragedDelays};
     try {
-        TIniFile ini(SettingsPath());
+        IniSettings ini(SettingsPath());
         ReadSettings(ini, settings);
     } catch (const std::exception&) {
         // The defaults stand for whatever could not be read.
@@ -87,7 +85,8 @@ void TfrmMain::LoadAnimation()
         // whose reading would never end.
         if (!file.IsDiskFile())
             throw EFOpenError("Cannot open file \"" + path + "\". It is not a file on a disk");
-        m_engine->LoadAnimation(file);
+        StreamSource source(file);
+        m_engine->LoadAnimation(source);
     } catch (const std::exception&) {
         Application().MessageBox("Error loading \"" + path + "\"", "Error", MB_OK);
     }

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-namespace kritz {
+namespace kritz::saver {
 
 class TfrmMain final : public TScreenSaverForm {
 public:

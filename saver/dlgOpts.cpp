@@ -1,12 +1,11 @@
 #include "dlgOpts.h"
 
 #include "Application.h"
-#include "IniFile.h"
 #include "Glyphs.h"
-#include "SettingsRules.h"
+#include "SaverFiles.h"
 #include "settings.h"
 
-namespace kritz {
+namespace kritz::saver {
 
 using namespace win;
 
@@ -133,7 +132,7 @@ void TdlgOptions::LoadAndShow()
         cbAveragedDelays.SetChecked(settings.averagedDelays);
     };
     try {
-        TIniFile ini(SettingsPath());
+        IniSettings ini(SettingsPath());
         ReadSettings(ini, settings);
         show();
     } catch (...) {
@@ -148,7 +147,7 @@ void TdlgOptions::ButtonClick(TButton& sender)
 {
     if (sender.Tag() == TagOK) {
         try {
-            TIniFile ini(SettingsPath());
+            IniSettings ini(SettingsPath());
             WriteSettings(ini, edFileName.Text(), cbAveragedDelays.Checked());
         } catch (...) {
             Application().MessageBox("Error saving settings", Application().Title(), MB_OK);

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace kritz {
+namespace kritz::saver {
 
 class TdlgOptions final : public win::TForm {
 public:

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace kritz {
+namespace kritz::saver {
 
 using namespace win;
 

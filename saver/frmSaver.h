@@ -7,7 +7,7 @@
 #include "Application.h"
 #include "Form.h"
 
-namespace kritz {
+namespace kritz::saver {
 
 class TScreenSaverForm : public win::TForm {
 public:

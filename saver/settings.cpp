@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-namespace kritz {
+namespace kritz::saver {
 
 std::string SettingsPath()
 {

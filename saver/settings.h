@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace kritz {
+namespace kritz::saver {
 
 // The trimmed Windows directory followed by "\Kritz.Ini". A directory name
 // too long for the usual 256-byte buffer is read whole rather than cut.

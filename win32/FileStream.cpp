@@ -58,7 +58,7 @@ TFileStream::TFileStream(const std::string& fileName, unsigned mode)
 
 bool TFileStream::IsDiskFile() const { return GetFileType(m_file.Get()) == FILE_TYPE_DISK; }
 
-std::optional<std::uint64_t> TFileStream::SizeHint() const
+std::optional<std::uint64_t> TFileStream::Size() const
 {
     LARGE_INTEGER size{};
     if (!IsDiskFile() || !GetFileSizeEx(m_file.Get(), &size))
@@ -77,13 +77,34 @@ std::size_t TFileStream::Read(std::span<std::uint8_t> into)
 
 void TFileStream::Write(std::span<const std::uint8_t> bytes)
 {
-    while (!bytes.empty()) {
-        DWORD put = 0;
-        const auto want = static_cast<DWORD>(std::min(bytes.size(), MaxTransfer));
-        if (!WriteFile(m_file.Get(), bytes.data(), want, &put, nullptr) || put == 0)
-            throw EWriteError("Stream write error");
-        bytes = bytes.subspan(put);
+    if (WriteFully(m_file.Get(), bytes) != bytes.size())
+        throw EWriteError("Stream write error");
+}
+
+std::size_t ReadFully(HANDLE file, std::span<std::uint8_t> into)
+{
+    std::size_t done = 0;
+    while (done < into.size()) {
+        DWORD got = 0;
+        const auto want = static_cast<DWORD>(std::min(into.size() - done, MaxTransfer));
+        if (!ReadFile(file, into.data() + done, want, &got, nullptr) || got == 0)
+            break;
+        done += got;
     }
+    return done;
+}
+
+std::size_t WriteFully(HANDLE file, std::span<const std::uint8_t> bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD put = 0;
+        const auto want = static_cast<DWORD>(std::min(bytes.size() - done, MaxTransfer));
+        if (!WriteFile(file, bytes.data() + done, want, &put, nullptr) || put == 0)
+            break;
+        done += put;
+    }
+    return done;
 }
 
 }

@@ -3,9 +3,10 @@
 #pragma once
 
 #include "Handles.h"
-#include "RecordIo.h"
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 namespace kritz::win {
@@ -27,17 +28,27 @@ struct FileHandleTraits {
     static void Close(HANDLE h) { CloseHandle(h); }
 };
 
-class TFileStream final : public ByteSource, public ByteSink {
+// Reads until `into` is full, the file ends or a read fails, and returns
+// the bytes read; requests are split to what a DWORD counts.
+std::size_t ReadFully(HANDLE file, std::span<std::uint8_t> into);
+// Writes until all of `bytes` is stored or a write fails, and returns the
+// bytes written.
+std::size_t WriteFully(HANDLE file, std::span<const std::uint8_t> bytes);
+
+class TFileStream final {
 public:
     // Throws EFOpenError or EFCreateError naming the file.
     TFileStream(const std::string& fileName, unsigned mode);
 
     // A file on a disk, not a device or a pipe.
     bool IsDiskFile() const;
-    std::optional<std::uint64_t> SizeHint() const override;
-    // Throw EReadError or EWriteError; a write stores all bytes or throws.
-    std::size_t Read(std::span<std::uint8_t> into) override;
-    void Write(std::span<const std::uint8_t> bytes) override;
+    // The size of a file on a disk; empty for anything else.
+    std::optional<std::uint64_t> Size() const;
+    // Fills a prefix of `into` and returns its length, 0 at the end. Throws
+    // EReadError.
+    std::size_t Read(std::span<std::uint8_t> into);
+    // Stores all bytes or throws EWriteError.
+    void Write(std::span<const std::uint8_t> bytes);
 
     HANDLE Handle() const { return m_file.Get(); }
 

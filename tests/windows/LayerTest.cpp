@@ -80,7 +80,7 @@ protected:
     std::string path;
 };
 
-TEST_F(FileStreamTest, ReadsWholeRecordsAndHonoursShareModes)
+TEST_F(FileStreamTest, ReadsWhatWasWrittenAndHonoursShareModes)
 {
     {
         TFileStream out(path, fmCreate);
@@ -90,15 +90,15 @@ TEST_F(FileStreamTest, ReadsWholeRecordsAndHonoursShareModes)
     }
     TFileStream in(path, fmOpenRead | fmShareDenyWrite);
     EXPECT_TRUE(in.IsDiskFile());
-    EXPECT_EQ(in.SizeHint(), 30u);
+    EXPECT_EQ(in.Size(), 30u);
     EXPECT_NO_THROW(TFileStream(path, fmOpenRead | fmShareDenyWrite)) << "others may read";
     EXPECT_THROW(TFileStream(path, fmOpenWrite | fmShareDenyNone), EFOpenError) << "but not write";
     EXPECT_THROW(TFileStream(path, fmCreate), EFCreateError);
 
-    std::vector<DrawRecord> records;
-    const ReadSummary summary = AppendRecords(in, records);
-    EXPECT_EQ(summary.records, 2u);
-    EXPECT_EQ(summary.trailingBytes, 6u);
+    std::vector<std::uint8_t> back(40);
+    ASSERT_EQ(ReadFully(in.Handle(), back), 30u);
+    back.resize(30);
+    EXPECT_EQ(back, std::vector<std::uint8_t>(30, 5));
 }
 
 TEST_F(FileStreamTest, MissingFileIsAnOpenErrorNamingIt)

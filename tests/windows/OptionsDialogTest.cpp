@@ -18,6 +18,8 @@
 namespace kritz {
 namespace {
 
+using namespace saver;
+
 using namespace test;
 
 using Bytes = std::string;

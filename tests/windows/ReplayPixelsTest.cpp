@@ -10,6 +10,8 @@
 namespace kritz {
 namespace {
 
+using namespace saver;
+
 using enum GroupId;
 using enum ActionId;
 

@@ -18,6 +18,8 @@
 namespace kritz {
 namespace {
 
+using namespace saver;
+
 using namespace win;
 
 std::string WindowsFile(const std::string& name) { return std::string(DirectoryPart(SettingsPath())) + name; }

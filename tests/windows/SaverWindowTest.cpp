@@ -14,6 +14,8 @@
 namespace kritz {
 namespace {
 
+using namespace saver;
+
 using namespace win;
 
 // Counts close requests and keeps the window open, so that one window can

@@ -1,8 +1,7 @@
 // The settings file through the real private-profile functions, in the
 // Windows directory of the test prefix.
 #include "Exceptions.h"
-#include "IniFile.h"
-#include "SettingsRules.h"
+#include "SaverFiles.h"
 #include "settings.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +13,8 @@
 namespace kritz {
 namespace {
 
-using win::TIniFile;
+using saver::IniSettings;
+using saver::SettingsPath;
 
 class SettingsFile : public ::testing::Test {
 protected:
@@ -42,7 +42,7 @@ TEST_F(SettingsFile, LivesInTheWindowsDirectory)
 
 TEST_F(SettingsFile, MissingFileGivesTheDefaults)
 {
-    TIniFile ini(SettingsPath());
+    IniSettings ini(SettingsPath());
     SaverSettings settings{"stale", false};
     ReadSettings(ini, settings);
     EXPECT_EQ(settings.fileName, "KritzSS.Krz");
@@ -52,7 +52,7 @@ TEST_F(SettingsFile, MissingFileGivesTheDefaults)
 TEST_F(SettingsFile, SavedSettingsReadBackAndLeaveTheRestOfTheFile)
 {
     WritePrivateProfileStringA("Other", "Key", "kept", SettingsPath().c_str());
-    TIniFile ini(SettingsPath());
+    IniSettings ini(SettingsPath());
     WriteSettings(ini, "My Drawing.Krz", false);
     EXPECT_EQ(Raw("FileName"), "My Drawing.Krz");
     EXPECT_EQ(Raw("Averaged Delays"), "0");
@@ -69,7 +69,7 @@ TEST_F(SettingsFile, SavedSettingsReadBackAndLeaveTheRestOfTheFile)
 
 TEST_F(SettingsFile, BlankNameLeavesTheKeyAsItWas)
 {
-    TIniFile ini(SettingsPath());
+    IniSettings ini(SettingsPath());
     WriteSettings(ini, "  \t ", true);
     EXPECT_EQ(Raw("FileName"), "<missing>");
     EXPECT_EQ(Raw("Averaged Delays"), "1");
@@ -85,14 +85,14 @@ TEST_F(SettingsFile, LongValuesReadAsTheirFirst1023Characters)
     std::string name(1500, 'k');
     name[1022] = 'L';
     ASSERT_TRUE(WritePrivateProfileStringA("Screen Saver", "FileName", name.c_str(), SettingsPath().c_str()));
-    TIniFile ini(SettingsPath());
+    IniSettings ini(SettingsPath());
     EXPECT_EQ(ini.ReadString("Screen Saver", "FileName", "KritzSS.Krz"), name.substr(0, 1023));
 }
 
 TEST_F(SettingsFile, AFailedWriteNamesTheFile)
 {
     ASSERT_TRUE(CreateDirectoryA(SettingsPath().c_str(), nullptr));
-    TIniFile ini(SettingsPath());
+    IniSettings ini(SettingsPath());
     try {
         WriteSettings(ini, "Mine.Krz", true);
         FAIL() << "the write did not fail";
