@@ -112,7 +112,7 @@ void TfrmMain::ConvertAnimation()
     const ConversionOutcome outcome = kritz::ConvertAnimation(inputs, files);
     if (outcome.kind == OutcomeKind::InputError)
         throw InputError(outcome.message);
-    ShowMsg(outcome.message, static_cast<UINT>(outcome.icon));
+    ShowMsg(outcome.message, outcome.kind == OutcomeKind::Created ? MB_ICONINFORMATION : MB_ICONSTOP);
 }
 
 void TfrmMain::ShowMsg(const std::string& text, UINT icon)

@@ -1,5 +1,7 @@
 #include "Win32Files.h"
 
+#include "Exceptions.h"
+#include "FileStream.h"
 #include "RecordIo.h"
 
 #include <windows.h>
@@ -12,20 +14,13 @@ namespace kritz::converter {
 
 namespace {
 
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : m_handle(handle) {}
-    ~FileHandle() { Close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
+using FileHandle = win::UniqueHandle<win::FileHandleTraits>;
 
-    HANDLE Get() const { return m_handle; }
-    bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
-    bool Close() { return !Valid() || CloseHandle(std::exchange(m_handle, INVALID_HANDLE_VALUE)); }
-
-private:
-    HANDLE m_handle;
-};
+// What the system says of the last failure, after what failed.
+IoError Failure(const std::string& what)
+{
+    return IoError(what + ": " + win::SystemErrorText(GetLastError()));
+}
 
 void RequireNameable(const std::string& path)
 {
@@ -37,15 +32,16 @@ BY_HANDLE_FILE_INFORMATION Identity(HANDLE file, const std::string& path)
 {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(file, &info))
-        throw IoError("cannot tell which file is " + path);
+        throw Failure("cannot tell which file is " + path);
     return info;
 }
 
-// Opens a file only to ask who it is.
+// Opens a file only to ask who it is; no handle when it cannot.
 FileHandle OpenForIdentity(const std::string& path)
 {
-    return FileHandle(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return FileHandle(file == INVALID_HANDLE_VALUE ? nullptr : file);
 }
 
 class Win32Source final : public SourceFile {
@@ -56,22 +52,11 @@ public:
     {
         LARGE_INTEGER size{};
         if (!GetFileSizeEx(m_file.Get(), &size))
-            throw IoError("cannot tell the size of the source");
+            throw Failure("cannot tell the size of the source");
         return static_cast<std::uint64_t>(size.QuadPart);
     }
 
-    std::size_t Read(std::span<std::uint8_t> into) override
-    {
-        std::size_t done = 0;
-        while (done < into.size()) {
-            DWORD got = 0;
-            const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(into.size() - done, 1u << 30));
-            if (!ReadFile(m_file.Get(), into.data() + done, wanted, &got, nullptr) || got == 0)
-                break;
-            done += got;
-        }
-        return done;
-    }
+    std::size_t Read(std::span<std::uint8_t> into) override { return win::ReadFully(m_file.Get(), into); }
 
 private:
     FileHandle m_file;
@@ -88,30 +73,19 @@ public:
 
     ~Win32Replacement() override
     {
-        m_file.Close();
+        m_file.Reset();
         if (!m_committed)
             DeleteFileA(m_temporary.c_str());
     }
 
-    std::size_t Write(std::span<const std::uint8_t> bytes) override
-    {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            DWORD put = 0;
-            const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-            if (!WriteFile(m_file.Get(), bytes.data() + done, wanted, &put, nullptr) || put == 0)
-                break;
-            done += put;
-        }
-        return done;
-    }
+    std::size_t Write(std::span<const std::uint8_t> bytes) override { return win::WriteFully(m_file.Get(), bytes); }
 
     void Commit() override
     {
-        if (!m_file.Close())
-            throw IoError("cannot write " + m_temporary);
+        if (!CloseHandle(m_file.Release()))
+            throw Failure("cannot write " + m_target);
         if (!MoveFileExA(m_temporary.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING))
-            throw IoError("cannot replace " + m_target);
+            throw Failure("cannot replace " + m_target);
         m_committed = true;
     }
 
@@ -145,28 +119,27 @@ std::unique_ptr<SourceFile> Win32Files::OpenSource(const std::string& path)
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        throw IoError("cannot open " + path);
+        throw Failure("cannot open " + path);
+    auto source = std::make_unique<Win32Source>(file);
     // Devices and pipes are refused: they have no size and could block.
-    if (GetFileType(file) != FILE_TYPE_DISK) {
-        CloseHandle(file);
-        throw IoError("not a file: " + path);
-    }
-    return std::make_unique<Win32Source>(file);
+    if (GetFileType(file) != FILE_TYPE_DISK)
+        throw IoError(path + " is not a file on a disk");
+    return source;
 }
 
 bool Win32Files::SameFile(const std::string& source, const std::string& destination)
 {
     RequireNameable(destination);
     const FileHandle dest = OpenForIdentity(destination);
-    if (!dest.Valid()) {
+    if (!dest) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
             return false;
-        throw IoError("cannot open " + destination);
+        throw Failure("cannot open " + destination);
     }
     const FileHandle src = OpenForIdentity(source);
-    if (!src.Valid())
-        throw IoError("cannot open " + source);
+    if (!src)
+        throw Failure("cannot open " + source);
     const BY_HANDLE_FILE_INFORMATION a = Identity(src.Get(), source);
     const BY_HANDLE_FILE_INFORMATION b = Identity(dest.Get(), destination);
     return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
@@ -189,9 +162,9 @@ std::unique_ptr<Replacement> Win32Files::CreateReplacement(const std::string& de
         if (file != INVALID_HANDLE_VALUE)
             return std::make_unique<Win32Replacement>(file, temporary, destination);
         if (GetLastError() != ERROR_FILE_EXISTS)
-            break;
+            throw Failure("cannot create a file beside " + destination);
     }
-    throw IoError("cannot create a file beside " + destination);
+    throw IoError("cannot find a free name beside " + destination);
 }
 
 }

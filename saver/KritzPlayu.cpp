@@ -46,14 +46,14 @@ void TfrmMain::FormCreate()
     FAveragedDelays = DefaultAveragedDelays;
     FFileName = DefaultAnimationFile;
     FDrawCanvas = std::make_unique<GdiCanvas>(Width(), Height(), FDrawOrigin);
-    m_engine = std::make_unique<ReplayEngine>(*FDrawCanvas, m_clock);
+    FEngine = std::make_unique<ReplayEngine>(*FDrawCanvas, FClock);
     Timer.OnTimer = [this] { TimerEvent(); };
 }
 
 void TfrmMain::FormDestroy()
 {
     Timer.SetEnabled(false);
-    m_engine->FreeRecords();
+    FEngine->FreeRecords();
 }
 
 void TfrmMain::StartSaver()
@@ -67,9 +67,9 @@ void TfrmMain::StartSaver()
     }
     FFileName = settings.fileName;
     FAveragedDelays = settings.averagedDelays;
-    m_engine->SetAveragedDelays(FAveragedDelays);
+    FEngine->SetAveragedDelays(FAveragedDelays);
     LoadAnimation();
-    m_engine->Start();
+    FEngine->Start();
     Timer.SetInterval(1);
     Timer.SetEnabled(true);
 }
@@ -78,7 +78,7 @@ void TfrmMain::LoadAnimation()
 {
     const std::string path =
         std::string(DirectoryPart(SettingsPath())) + std::string(FPreview ? PreviewAnimationFile : FFileName);
-    m_engine->FreeRecords();
+    FEngine->FreeRecords();
     try {
         TFileStream file(path, fmOpenRead | fmShareDenyWrite);
         // A name from the settings file can name a device, such as CON,
@@ -86,7 +86,7 @@ void TfrmMain::LoadAnimation()
         if (!file.IsDiskFile())
             throw EFOpenError("Cannot open file \"" + path + "\". It is not a file on a disk");
         StreamSource source(file);
-        m_engine->LoadAnimation(source);
+        FEngine->LoadAnimation(source);
     } catch (const std::exception&) {
         Application().MessageBox("Error loading \"" + path + "\"", "Error", MB_OK);
     }
@@ -95,8 +95,8 @@ void TfrmMain::LoadAnimation()
 void TfrmMain::TimerEvent()
 {
     Timer.SetEnabled(false);
-    const std::int64_t wait = m_engine->Step();
-    const std::int64_t sincePresent = m_clock.NowMs() - m_lastPresent;
+    const std::int64_t wait = FEngine->Step();
+    const std::int64_t sincePresent = FClock.NowMs() - FLastPresent;
     std::int64_t next = wait;
     if (FDrawCanvas->TakeDirty()) {
         if (sincePresent >= FrameMs)
@@ -115,7 +115,7 @@ void TfrmMain::TimerEvent()
 
 void TfrmMain::Present()
 {
-    m_lastPresent = m_clock.NowMs();
+    FLastPresent = FClock.NowMs();
     if (!HandleAllocated())
         return;
     InvalidateRect(Handle(), nullptr, FALSE);

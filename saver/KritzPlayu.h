@@ -25,7 +25,7 @@ public:
     static win::FormLayout MainLayout();
 
     // The replay, for those who watch it (tests and benchmarks).
-    const ReplayEngine& Engine() const { return *m_engine; }
+    const ReplayEngine& Engine() const { return *FEngine; }
 
 protected:
     // The off-screen picture covers the whole window: nothing to erase.
@@ -45,12 +45,12 @@ private:
     void Present();
 
     win::TTimer Timer;
-    SystemClock m_clock;
+    SystemClock FClock;
     std::unique_ptr<GdiCanvas> FDrawCanvas;
-    std::unique_ptr<ReplayEngine> m_engine;
+    std::unique_ptr<ReplayEngine> FEngine;
     bool FAveragedDelays = true;
     std::string FFileName;
-    std::int64_t m_lastPresent = 0;
+    std::int64_t FLastPresent = 0;
 };
 
 }

@@ -48,10 +48,10 @@ FormLayout TdlgOptions::DialogLayout()
 
 TdlgOptions::TdlgOptions(TApplication* owner)
     : TForm(owner, DialogLayout())
-    , m_icon(MakeDrawingIcon())
+    , FIcon(MakeDrawingIcon())
 {
-    SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon.Get()));
-    SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon.Get()));
+    SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon.Get()));
+    SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FIcon.Get()));
 
     SetUpRow(pnlFileNameMain, pnlDelayToolmsCaption, pnlFileName);
     SetUpRow(pnlAveragedDelaysMain, pnlAveragedDelaysCaption, pnlDelayMax);

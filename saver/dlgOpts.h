@@ -44,7 +44,7 @@ private:
     win::TEdit edFileName{pnlFileName, {1, 6, 119, 17}, {}};
     win::TCheckBox cbAveragedDelays{pnlDelayMax, {4, 4, 13, 17}};
 
-    win::UniqueIcon m_icon;
+    win::UniqueIcon FIcon;
 };
 
 }

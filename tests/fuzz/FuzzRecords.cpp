@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     std::ostringstream out;
-    kritz::PrintInfo(out, records, summary.trailingBytes);
-    kritz::PrintDump(out, records, false);
-    kritz::PrintDump(out, records, true);
+    kritz::krz::PrintInfo(out, records, summary.trailingBytes);
+    kritz::krz::PrintDump(out, records, false);
+    kritz::krz::PrintDump(out, records, true);
     return 0;
 }

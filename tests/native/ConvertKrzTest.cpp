@@ -24,7 +24,7 @@ KrzRun Krz(std::vector<std::string> args)
 {
     std::vector<std::string_view> views(args.begin(), args.end());
     std::ostringstream out, err;
-    const int status = RunKrz(views, out, err);
+    const int status = krz::RunKrz(views, out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -66,7 +66,7 @@ TEST_F(KrzConvert, CreatesTheFileWithDefaultOrGivenSizes)
     }
 }
 
-TEST_F(KrzConvert, FailuresPrintTheWindowsTextsOnStandardError)
+TEST_F(KrzConvert, FailuresPrintTheWindowsTextsAndTheReasonOnStandardError)
 {
     struct Case {
         std::vector<std::string> args;
@@ -78,8 +78,9 @@ TEST_F(KrzConvert, FailuresPrintTheWindowsTextsOnStandardError)
         {{"convert", src, dest, "--from", "0x480"}, "Floating point division by zero.\n"},
         {{"convert", src, dest, "--from", "640x0", "--to", "1024x0"}, "Invalid floating point operation.\n"},
         {{"convert", dir / "gone.Krz", dest, "--to", "x"}, "Unable to find the source animation\n"},
-        {{"convert", src, src}, "Unable to complete the conversion\n"},
-        {{"convert", src, dir / "no/dest.Krz"}, "Unable to complete the conversion\n"},
+        {{"convert", src, src}, "Unable to complete the conversion: the destination is the source\n"},
+        {{"convert", src, dir / "no/dest.Krz"},
+         "Unable to complete the conversion: cannot create a file in '" + dir / "no" + "': No such file or directory\n"},
     };
     for (const Case& c : cases) {
         const KrzRun run = Krz(c.args);

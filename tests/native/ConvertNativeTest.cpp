@@ -3,6 +3,7 @@
 #include "ConvertScratch.h"
 #include "DrawRecord.h"
 #include "NativeFiles.h"
+#include "RawRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,8 @@ TEST(NativeConversion, RewritesEveryRecordAndDropsTheTrailingPiece)
     DrawRecord box(GroupId::grShape, ActionId::acRectangle, 9);
     box.Set(BoxLayout{10, -2, 6, 3});
     DrawRecord unknown(GroupId{9}, ActionId{30}, 1);
-    unknown.PutU32(4, 0xDEADBEEF);
-    unknown.PutU32(8, 0x01020304);
+    test::PutLittleEndian(unknown, 4, 0xDEADBEEF, 4);
+    test::PutLittleEndian(unknown, 8, 0x01020304, 4);
     const Bytes source = Join({Stroke(2, 3), box, unknown}, {1, 2, 3, 4, 5});
     dir.Write("src.Krz", source);
 

@@ -1,4 +1,5 @@
 // Which fields of a record the conversion rescales, by action alone.
+#include "RawRecord.h"
 #include "Rescale.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,19 @@
 namespace kritz {
 namespace {
 
+using test::PutLittleEndian;
+
 DrawRecord::Bytes RecordBytes(std::uint8_t group, std::uint8_t action, std::uint16_t f4, std::uint16_t f6,
                               std::uint16_t f8, std::uint16_t f10)
 {
     DrawRecord r;
     r.Raw()[0] = group;
     r.Raw()[1] = action;
-    r.PutU16(2, 0xBEEF);
-    r.PutU16(4, f4);
-    r.PutU16(6, f6);
-    r.PutU16(8, f8);
-    r.PutU16(10, f10);
+    PutLittleEndian(r, 2, 0xBEEF, 2);
+    PutLittleEndian(r, 4, f4, 2);
+    PutLittleEndian(r, 6, f6, 2);
+    PutLittleEndian(r, 8, f8, 2);
+    PutLittleEndian(r, 10, f10, 2);
     return r.Raw();
 }
 
@@ -39,8 +42,8 @@ TEST(Rescale, FieldsByActionWhateverTheGroup)
             const auto a = static_cast<std::uint8_t>(action);
             DrawRecord expected(RecordBytes(g, a, 10, 20, 30, 40));
             if (point.contains(action)) {
-                expected.PutU32(4, 2 * (20 * 65536 + 10));
-                expected.PutU32(8, 3 * (40 * 65536 + 30));
+                PutLittleEndian(expected, 4, 2 * (20 * 65536 + 10), 4);
+                PutLittleEndian(expected, 8, 3 * (40 * 65536 + 30), 4);
             } else if (colorPoint.contains(action)) { // the colour at 4 stays
                 expected = DrawRecord(RecordBytes(g, a, 10, 20, 60, 120));
             } else if (box.contains(action)) { // Top, Left, Bottom, Right

@@ -139,7 +139,7 @@ TEST(Conversion, StreamsBlocksThroughAReplacement)
 
     EXPECT_EQ(outcome.kind, OutcomeKind::Created);
     EXPECT_EQ(outcome.message, "File created");
-    EXPECT_EQ(outcome.icon, MessageIcon::Information);
+    EXPECT_EQ(outcome.detail, "");
     const std::vector<std::string> steps = {"exists src.Krz", "open src.Krz", "same?", "create dest.Krz",
                                             "close source", "commit"};
     EXPECT_EQ(files.log, steps);
@@ -161,9 +161,16 @@ TEST(Conversion, ShortTransfersFailAndLeaveTheDestination)
 {
     struct Case {
         std::size_t readable, writable;
+        std::string detail;
     };
     constexpr std::size_t all = std::numeric_limits<std::size_t>::max();
-    const Case cases[] = {{0, all}, {12 * 6000 - 1, all}, {all, 0}, {all, 12 * 6000 + 5}, {all, 12 * 7000 - 1}};
+    const std::string readFailed = "the source ended early or could not be read";
+    const std::string writeFailed = "the destination could not be written";
+    const Case cases[] = {{0, all, readFailed},
+                          {12 * 6000 - 1, all, readFailed},
+                          {all, 0, writeFailed},
+                          {all, 12 * 6000 + 5, writeFailed},
+                          {all, 12 * 7000 - 1, writeFailed}};
     for (const Case& c : cases) {
         MemoryFiles files;
         files.files["src.Krz"] = Strokes(7000);
@@ -173,7 +180,7 @@ TEST(Conversion, ShortTransfersFailAndLeaveTheDestination)
         const ConversionOutcome outcome = ConvertAnimation(Inputs(), files);
         EXPECT_EQ(outcome.kind, OutcomeKind::Failed) << c.readable << " " << c.writable;
         EXPECT_EQ(outcome.message, "Unable to complete the conversion");
-        EXPECT_EQ(outcome.icon, MessageIcon::Stop);
+        EXPECT_EQ(outcome.detail, c.detail);
         EXPECT_NE(std::find(files.log.begin(), files.log.end(), "discard"), files.log.end());
         EXPECT_EQ(std::find(files.log.begin(), files.log.end(), "commit"), files.log.end());
         EXPECT_EQ(files.files["dest.Krz"], (Bytes{1, 2, 3}));
@@ -188,7 +195,7 @@ TEST(Conversion, MissingSourceIsReportedBeforeAnythingElse)
     const ConversionOutcome outcome = ConvertAnimation(in, files);
     EXPECT_EQ(outcome.kind, OutcomeKind::SourceMissing);
     EXPECT_EQ(outcome.message, "Unable to find the source animation");
-    EXPECT_EQ(outcome.icon, MessageIcon::Stop);
+    EXPECT_EQ(outcome.detail, "");
     EXPECT_EQ(files.log, std::vector<std::string>{"exists gone.Krz"});
 }
 

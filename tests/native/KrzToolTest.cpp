@@ -23,7 +23,7 @@ struct KrzRun {
 KrzRun Krz(std::vector<std::string_view> args)
 {
     std::ostringstream out, err;
-    const int status = RunKrz(args, out, err);
+    const int status = krz::RunKrz(args, out, err);
     return {status, out.str(), err.str()};
 }
 

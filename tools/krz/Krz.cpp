@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-namespace kritz {
+namespace kritz::krz {
 
 namespace {
 

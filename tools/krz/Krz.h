@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-namespace kritz {
+namespace kritz::krz {
 
 // The krz command line, without the program name. Returns the exit status:
 // 0 on success, 1 on failure, 2 on a usage error.

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <vector>
 
-namespace kritz {
+namespace kritz::krz {
 
 namespace {
 
@@ -72,7 +72,12 @@ int PrintOutcome(const ConversionOutcome& outcome, std::ostream& out, std::ostre
         out << outcome.message << '\n';
         return 0;
     }
-    err << outcome.message << (outcome.kind == OutcomeKind::InputError ? ".\n" : "\n");
+    err << outcome.message;
+    if (outcome.kind == OutcomeKind::InputError)
+        err << '.';
+    if (!outcome.detail.empty())
+        err << ": " << outcome.detail;
+    err << '\n';
     return 1;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace kritz {
+namespace kritz::krz {
 
 // The arguments of `krz convert`: SRC DST [--from WIDTHxHEIGHT] [--to
 // WIDTHxHEIGHT], sizes 640x480 and 1024x768 by default. SRC and DST stand
@@ -19,7 +19,8 @@ std::optional<ConversionInputs> ParseConvertArgs(std::span<const std::string_vie
 
 // Prints the outcome as the window would show it, "File created" on `out` and
 // everything else on `err`, input errors with the full stop of the default
-// error report. Returns the exit status: 0 only for "File created".
+// error report, and a failure followed by its reason. Returns the exit
+// status: 0 only for "File created".
 int PrintOutcome(const ConversionOutcome& outcome, std::ostream& out, std::ostream& err);
 
 }

@@ -2,7 +2,6 @@
 
 #include "Batches.h"
 #include "Pairs.h"
-#include "RecordFields.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -12,7 +11,7 @@
 #include <ostream>
 #include <string>
 
-namespace kritz {
+namespace kritz::krz {
 
 namespace {
 
@@ -33,27 +32,11 @@ struct BoundingBox {
 
     void Add(const DrawRecord& r)
     {
-        switch (LayoutOf(r.Action())) {
-        case Layout::Point:
-            x.Add(r.Point().X);
-            y.Add(r.Point().Y);
-            break;
-        case Layout::ColorPoint:
-            x.Add(r.ColorPoint().X);
-            y.Add(r.ColorPoint().Y);
-            break;
-        case Layout::Box: {
-            const auto b = r.Box();
-            x.Add(b.Left), x.Add(b.Right), y.Add(b.Top), y.Add(b.Bottom);
-            break;
-        }
-        case Layout::Line: {
-            const auto l = r.Line();
-            x.Add(l.X1), x.Add(l.X2), y.Add(l.Y1), y.Add(l.Y2);
-            break;
-        }
-        default:
-            break;
+        for (const RecordField& f : FieldsOf(LayoutOf(r.Action()))) {
+            if (f.role == FieldRole::X)
+                x.Add(r.Get(f));
+            else if (f.role == FieldRole::Y)
+                y.Add(r.Get(f));
         }
     }
 };
@@ -122,18 +105,18 @@ void PrintDump(std::ostream& out, std::span<const DrawRecord> records, bool json
         const unsigned group = static_cast<unsigned>(r.Group());
         const unsigned action = static_cast<unsigned>(r.Action());
         const PairInfo* info = FindPair(r);
-        const RecordFields fields(r);
+        const auto fields = FieldsOf(LayoutOf(r.Action()));
         if (json) {
             out << "{\"index\":" << index << ",\"batch\":" << batch << ",\"group\":" << group << ",\"action\":" << action
                 << ",\"delay\":" << r.Delay();
-            for (const NamedField& f : fields.Items())
-                out << ",\"" << f.name << "\":" << f.value;
+            for (const RecordField& f : fields)
+                out << ",\"" << f.name << "\":" << r.Get(f);
             out << "}\n";
         } else {
             out << index << "  batch " << batch << "  " << (info ? info->name : "unknown") << " (group " << group << ", action " << action
                 << ")  delay " << r.Delay();
-            for (const NamedField& f : fields.Items())
-                out << "  " << f.name << '=' << (f.isColor ? ColorText(f.value) : std::to_string(f.value));
+            for (const RecordField& f : fields)
+                out << "  " << f.name << '=' << (f.role == FieldRole::Color ? ColorText(r.Get(f)) : std::to_string(r.Get(f)));
             out << '\n';
         }
         ++index;

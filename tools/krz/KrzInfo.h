@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <span>
 
-namespace kritz {
+namespace kritz::krz {
 
 // Summary of an animation: record counts by kind, bounding box of the
 // coordinates, total recorded time.

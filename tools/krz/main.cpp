@@ -8,5 +8,5 @@ int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    return kritz::RunKrz(args, std::cout, std::cerr);
+    return kritz::krz::RunKrz(args, std::cout, std::cerr);
 }

@@ -30,7 +30,7 @@ DrawingRecorder::DrawingRecorder(int width, int height, std::uint32_t seed)
 {
 }
 
-void DrawingRecorder::Stroke(Color color, std::span<const Point> path)
+void DrawingRecorder::Stroke(TColor color, std::span<const Point> path)
 {
     if (path.empty())
         throw std::invalid_argument("a stroke needs at least one point");
@@ -68,7 +68,7 @@ void DrawingRecorder::Stroke(Color color, std::span<const Point> path)
     PointerUp(last);
 }
 
-void DrawingRecorder::Curve(Color color, Point from, Point control1, Point control2, Point to)
+void DrawingRecorder::Curve(TColor color, Point from, Point control1, Point control2, Point to)
 {
     // Vertices some 20 pixels apart along the curve; Stroke fills in the rest.
     const double around = Distance(from, control1) + Distance(control1, control2) + Distance(control2, to);
@@ -85,13 +85,13 @@ void DrawingRecorder::Curve(Color color, Point from, Point control1, Point contr
     Stroke(color, path);
 }
 
-void DrawingRecorder::StrokeStart(Color color, Point at)
+void DrawingRecorder::StrokeStart(TColor color, Point at)
 {
     at = Checked(at);
     Append(GroupId::grPen, ActionId::acStrokeStart, ActionDelay(15, 45)).Set(ColorPointLayout{color, I16(at.x), I16(at.y)});
 }
 
-void DrawingRecorder::StrokeTo(Color color, Point to, std::uint16_t delay)
+void DrawingRecorder::StrokeTo(TColor color, Point to, std::uint16_t delay)
 {
     to = Checked(to);
     Append(GroupId::grPen, ActionId::acStrokeTo, delay).Set(ColorPointLayout{color, I16(to.x), I16(to.y)});
@@ -133,7 +133,7 @@ void DrawingRecorder::RoundRect(const Rect& box)
     AppendBox(ActionId::acRoundRect, box);
 }
 
-void DrawingRecorder::FloodFill(Color color, Point at)
+void DrawingRecorder::FloodFill(TColor color, Point at)
 {
     at = Checked(at);
     Append(GroupId::grShape, ActionId::acFloodFill, ActionDelay(200, 450))
@@ -150,14 +150,14 @@ void DrawingRecorder::Clear() { Append(GroupId::grScreen, ActionId::acClear); }
 
 void DrawingRecorder::PenWidth(int width) { Append(GroupId::grPen, ActionId::acPenWidth).Set(PenWidthRecord{width}); }
 
-void DrawingRecorder::DrawModes(PenMode pen, PenStyle style, BrushStyle brush)
+void DrawingRecorder::DrawModes(TPenMode pen, TPenStyle style, TBrushStyle brush)
 {
     Append(GroupId::grPen, ActionId::acDrawModes)
         .Set(DrawingModesRecord{static_cast<std::uint8_t>(pen), static_cast<std::uint8_t>(style),
                                 static_cast<std::uint8_t>(brush)});
 }
 
-void DrawingRecorder::Colors(Color pen, Color brush)
+void DrawingRecorder::Colors(TColor pen, TColor brush)
 {
     Append(GroupId::grPen, ActionId::acColors).Set(ColorsRecord{pen, brush});
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "DrawRecord.h"
+#include "Drawing.h"
 #include "HandRandom.h"
 
 #include <cstdint>
@@ -30,19 +31,6 @@ struct Rect {
     int bottom = 0;
 };
 
-// 0x00BBGGRR.
-using Color = std::uint32_t;
-
-constexpr Color Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b)
-{
-    return static_cast<Color>(r) | (static_cast<Color>(g) << 8) | (static_cast<Color>(b) << 16);
-}
-
-// The ordinals of the pen and brush modes that the samples use.
-enum class PenMode : std::uint8_t { Copy = 4, Xor = 14 };
-enum class PenStyle : std::uint8_t { Solid = 0, Dash = 1, Dot = 2 };
-enum class BrushStyle : std::uint8_t { Solid = 0, Vertical = 3, BDiagonal = 5 };
-
 class DrawingRecorder {
 public:
     // Every coordinate must lie on the width x height screen the drawing is
@@ -53,13 +41,13 @@ public:
     // Free-hand strokes. A stroke follows the path through its vertices, which
     // it hits exactly (so a path that ends where it began is a closed outline
     // that a fill cannot leak through), and wavers a little in between.
-    void Stroke(Color color, std::span<const Point> path);
+    void Stroke(TColor color, std::span<const Point> path);
     // A cubic curve from `from` to `to`, bent towards the two control points.
-    void Curve(Color color, Point from, Point control1, Point control2, Point to);
+    void Curve(TColor color, Point from, Point control1, Point control2, Point to);
 
     // The stroke records themselves, for strokes placed point by point.
-    void StrokeStart(Color color, Point at);
-    void StrokeTo(Color color, Point to, std::uint16_t delay);
+    void StrokeStart(TColor color, Point at);
+    void StrokeTo(TColor color, Point to, std::uint16_t delay);
     // Where the mouse button went down and came up; the player ignores them.
     void PointerDown(Point at);
     void PointerUp(Point at);
@@ -75,15 +63,15 @@ public:
     void RoundRect(const Rect& box);
     // Fills the area of the colour found at `at`; the fill colour becomes the
     // brush colour.
-    void FloodFill(Color color, Point at);
+    void FloodFill(TColor color, Point at);
     // In the 11 x 11 square around `at`, the brush colour becomes the pen colour.
     void Recolor(Point at);
     void Clear();
 
     // Palette and tool settings.
     void PenWidth(int width);
-    void DrawModes(PenMode pen, PenStyle style, BrushStyle brush);
-    void Colors(Color pen, Color brush);
+    void DrawModes(TPenMode pen, TPenStyle style, TBrushStyle brush);
+    void Colors(TColor pen, TColor brush);
 
     void Pause(std::uint32_t milliseconds);
 

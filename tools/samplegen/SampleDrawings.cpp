@@ -14,28 +14,28 @@ namespace {
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
 
-constexpr Color Black = Rgb(0, 0, 0);
-constexpr Color White = Rgb(255, 255, 255);
-constexpr Color DarkBrown = Rgb(90, 55, 30);
-constexpr Color Wood = Rgb(150, 95, 50);
-constexpr Color WallPaint = Rgb(250, 232, 185);
-constexpr Color RoofEdge = Rgb(130, 30, 25);
-constexpr Color RoofRed = Rgb(200, 60, 45);
-constexpr Color Brick = Rgb(170, 80, 60);
-constexpr Color Glass = Rgb(170, 210, 240);
-constexpr Color Glint = Rgb(235, 245, 255);
-constexpr Color Brass = Rgb(230, 190, 60);
-constexpr Color SunOrange = Rgb(245, 150, 30);
-constexpr Color SunYellow = Rgb(255, 225, 60);
-constexpr Color CloudGrey = Rgb(170, 180, 195);
-constexpr Color SmokeGrey = Rgb(150, 150, 155);
-constexpr Color HillGreen = Rgb(110, 150, 80);
-constexpr Color Earth = Rgb(120, 100, 50);
-constexpr Color FieldOchre = Rgb(190, 160, 60);
-constexpr Color LeafEdge = Rgb(30, 90, 35);
-constexpr Color Leaf = Rgb(70, 150, 60);
-constexpr Color LeafShade = Rgb(45, 115, 45);
-constexpr Color Ink = Rgb(30, 40, 110);
+constexpr TColor Black = Rgb(0, 0, 0);
+constexpr TColor White = Rgb(255, 255, 255);
+constexpr TColor DarkBrown = Rgb(90, 55, 30);
+constexpr TColor Wood = Rgb(150, 95, 50);
+constexpr TColor WallPaint = Rgb(250, 232, 185);
+constexpr TColor RoofEdge = Rgb(130, 30, 25);
+constexpr TColor RoofRed = Rgb(200, 60, 45);
+constexpr TColor Brick = Rgb(170, 80, 60);
+constexpr TColor Glass = Rgb(170, 210, 240);
+constexpr TColor Glint = Rgb(235, 245, 255);
+constexpr TColor Brass = Rgb(230, 190, 60);
+constexpr TColor SunOrange = Rgb(245, 150, 30);
+constexpr TColor SunYellow = Rgb(255, 225, 60);
+constexpr TColor CloudGrey = Rgb(170, 180, 195);
+constexpr TColor SmokeGrey = Rgb(150, 150, 155);
+constexpr TColor HillGreen = Rgb(110, 150, 80);
+constexpr TColor Earth = Rgb(120, 100, 50);
+constexpr TColor FieldOchre = Rgb(190, 160, 60);
+constexpr TColor LeafEdge = Rgb(30, 90, 35);
+constexpr TColor Leaf = Rgb(70, 150, 60);
+constexpr TColor LeafShade = Rgb(45, 115, 45);
+constexpr TColor Ink = Rgb(30, 40, 110);
 constexpr std::array GrassGreens{Rgb(60, 140, 50), Rgb(90, 170, 60), Rgb(40, 110, 40), Rgb(120, 180, 70)};
 constexpr std::array Petals{Rgb(230, 60, 80), Rgb(250, 250, 250), Rgb(240, 200, 40), Rgb(180, 90, 200)};
 
@@ -60,9 +60,9 @@ int MidY(const Rect& r) { return (r.top + r.bottom) / 2; }
 
 // Before the shapes of each part the palette is set anew: the pen draws the
 // outline, and a white brush leaves an inside that a later fill can take.
-void ShapeColors(DrawingRecorder& rec, Color outline, Color inside)
+void ShapeColors(DrawingRecorder& rec, TColor outline, TColor inside)
 {
-    rec.DrawModes(PenMode::Copy, PenStyle::Solid, BrushStyle::Solid);
+    rec.DrawModes(TPenMode::pmCopy, TPenStyle::psSolid, TBrushStyle::bsSolid);
     rec.Colors(outline, inside);
 }
 
@@ -278,9 +278,9 @@ void DrawField(DrawingRecorder& rec)
     const std::array field{Point{430, 302}, Point{500, 270}, Point{590, 272}, Point{626, 300},
                            Point{600, 327}, Point{455, 331}, Point{430, 302}};
     rec.Stroke(Earth, field);
-    rec.DrawModes(PenMode::Copy, PenStyle::Solid, BrushStyle::BDiagonal);
+    rec.DrawModes(TPenMode::pmCopy, TPenStyle::psSolid, TBrushStyle::bsBDiagonal);
     rec.FloodFill(FieldOchre, {520, 300});
-    rec.DrawModes(PenMode::Copy, PenStyle::Solid, BrushStyle::Solid);
+    rec.DrawModes(TPenMode::pmCopy, TPenStyle::psSolid, TBrushStyle::bsSolid);
     rec.Pause(600);
 }
 
@@ -288,10 +288,10 @@ void DrawField(DrawingRecorder& rec)
 void DrawPath(DrawingRecorder& rec, const Rect& door)
 {
     rec.PenWidth(1);
-    rec.DrawModes(PenMode::Copy, PenStyle::Dot, BrushStyle::Solid);
+    rec.DrawModes(TPenMode::pmCopy, TPenStyle::psDot, TBrushStyle::bsSolid);
     rec.Curve(Earth, {door.left + 2, door.bottom + 3}, {door.left - 10, 410}, {150, 440}, {118, 478});
     rec.Curve(Earth, {door.right - 2, door.bottom + 3}, {door.right, 415}, {230, 450}, {212, 478});
-    rec.DrawModes(PenMode::Copy, PenStyle::Solid, BrushStyle::Solid);
+    rec.DrawModes(TPenMode::pmCopy, TPenStyle::psSolid, TBrushStyle::bsSolid);
     rec.Pause(500);
 }
 
@@ -303,15 +303,15 @@ void DrawFence(DrawingRecorder& rec)
     const Point railFrom{fence.left - 6, MidY(fence)};
     const Point railTo{fence.right + 4, MidY(fence)};
     rec.PenWidth(1);
-    rec.DrawModes(PenMode::Xor, PenStyle::Solid, BrushStyle::Solid);
+    rec.DrawModes(TPenMode::pmXor, TPenStyle::psSolid, TBrushStyle::bsSolid);
     rec.Colors(Rgb(0, 160, 255), White);
     rec.Line(railFrom, railTo);
     rec.Pause(1200);
     rec.Line(railFrom, railTo);
-    rec.DrawModes(PenMode::Copy, PenStyle::Solid, BrushStyle::Vertical);
+    rec.DrawModes(TPenMode::pmCopy, TPenStyle::psSolid, TBrushStyle::bsVertical);
     rec.Colors(DarkBrown, Wood);
     rec.Rectangle(fence);
-    rec.DrawModes(PenMode::Copy, PenStyle::Solid, BrushStyle::Solid);
+    rec.DrawModes(TPenMode::pmCopy, TPenStyle::psSolid, TBrushStyle::bsSolid);
     rec.PenWidth(3);
     rec.Line({fence.left, MidY(fence)}, {fence.right - 1, MidY(fence)});
     rec.Pause(700);
@@ -353,9 +353,9 @@ void DrawSignature(DrawingRecorder& rec)
     rec.Curve(Ink, {604, 452}, {612, 452}, {596, 466}, {606, 466});
     rec.Curve(Ink, {606, 466}, {614, 466}, {620, 458}, {628, 456});
     rec.PenWidth(1);
-    rec.DrawModes(PenMode::Copy, PenStyle::Dash, BrushStyle::Solid);
+    rec.DrawModes(TPenMode::pmCopy, TPenStyle::psDash, TBrushStyle::bsSolid);
     rec.Line({560, 473}, {630, 472});
-    rec.DrawModes(PenMode::Copy, PenStyle::Solid, BrushStyle::Solid);
+    rec.DrawModes(TPenMode::pmCopy, TPenStyle::psSolid, TBrushStyle::bsSolid);
 }
 
 }

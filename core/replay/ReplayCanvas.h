@@ -3,27 +3,11 @@
 // together live in TPen and TBrush, once.
 #pragma once
 
+#include "Drawing.h"
+
 #include <cstdint>
 
 namespace kritz {
-
-using TColor = std::uint32_t;  // 0x00BBGGRR, handed to the surface unchanged
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clWhite = 0xFFFFFF;
-
-// The sixteen mix modes: P is the colour drawn, S the colour on the screen.
-enum class TPenMode : std::uint8_t {
-    pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
-    pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor,
-};
-enum class TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
-enum class TBrushStyle : std::uint8_t {
-    bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross,
-};
-
-inline constexpr std::uint8_t PenModeCount = 16;
-inline constexpr std::uint8_t PenStyleCount = 7;
-inline constexpr std::uint8_t BrushStyleCount = 8;
 
 // Wider pens than this draw as this wide: wider than any screen's diagonal,
 // and it keeps the work of one line bounded whatever the file says.

@@ -6,6 +6,8 @@
 // rewrite untouched.
 #pragma once
 
+#include "RecordFields.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -80,18 +82,6 @@ struct PauseRecord {
     std::uint32_t Duration = 0;
 };
 
-enum class Layout : std::uint8_t {
-    None,          // action 3, and every action that no reader interprets
-    Point,         // 1, 2, 4
-    ColorPoint,    // 6, 8, 14
-    Box,           // 7, 18, 25
-    Line,          // 12
-    PenWidth,      // 13
-    DrawingModes,  // 20
-    Colors,        // 21
-    Pause,         // 5
-};
-
 // The payload layout that an action selects, whatever the group.
 Layout LayoutOf(ActionId action);
 
@@ -106,17 +96,36 @@ public:
 
     GroupId Group() const { return GroupId{m_bytes[0]}; }
     ActionId Action() const { return ActionId{m_bytes[1]}; }
-    std::uint16_t Delay() const { return U16(2); }
-    void SetDelay(std::uint16_t delay) { PutU16(2, delay); }
+    std::uint16_t Delay() const { return As<std::uint16_t>(field::Delay); }
+    void SetDelay(std::uint16_t delay) { Put(field::Delay, delay); }
 
-    PointLayout Point() const { return {I32(4), I32(8)}; }
-    ColorPointLayout ColorPoint() const { return {U32(4), I16(8), I16(10)}; }
-    BoxLayout Box() const { return {I16(4), I16(6), I16(8), I16(10)}; }
-    LineLayout Line() const { return {I16(4), I16(6), I16(8), I16(10)}; }
-    PenWidthRecord PenWidth() const { return {I32(4)}; }
-    DrawingModesRecord DrawingModes() const { return {m_bytes[4], m_bytes[6], m_bytes[8]}; }
-    ColorsRecord Colors() const { return {U32(4), U32(8)}; }
-    PauseRecord Pause() const { return {U32(4)}; }
+    PointLayout Point() const { return {As<std::int32_t>(field::PointX), As<std::int32_t>(field::PointY)}; }
+    ColorPointLayout ColorPoint() const
+    {
+        return {As<std::uint32_t>(field::ColorPointColor), As<std::int16_t>(field::ColorPointX),
+                As<std::int16_t>(field::ColorPointY)};
+    }
+    BoxLayout Box() const
+    {
+        return {As<std::int16_t>(field::BoxTop), As<std::int16_t>(field::BoxLeft), As<std::int16_t>(field::BoxBottom),
+                As<std::int16_t>(field::BoxRight)};
+    }
+    LineLayout Line() const
+    {
+        return {As<std::int16_t>(field::LineX1), As<std::int16_t>(field::LineY1), As<std::int16_t>(field::LineX2),
+                As<std::int16_t>(field::LineY2)};
+    }
+    PenWidthRecord PenWidth() const { return {As<std::int32_t>(field::Width)}; }
+    DrawingModesRecord DrawingModes() const
+    {
+        return {As<std::uint8_t>(field::PenMode), As<std::uint8_t>(field::PenStyle), As<std::uint8_t>(field::BrushStyle)};
+    }
+    ColorsRecord Colors() const { return {As<std::uint32_t>(field::PenColor), As<std::uint32_t>(field::BrushColor)}; }
+    PauseRecord Pause() const { return {As<std::uint32_t>(field::Duration)}; }
+
+    // Any field of the table: its value, and storing a value's low bytes.
+    std::int64_t Get(const RecordField& f) const { return f.Read(m_bytes.data()); }
+    void Put(const RecordField& f, std::int64_t value) { f.Write(m_bytes.data(), value); }
 
     // Setters write only the bytes of their layout; all others stay as they are.
     DrawRecord& Set(const PointLayout& p);
@@ -133,32 +142,12 @@ public:
 
     friend bool operator==(const DrawRecord&, const DrawRecord&) = default;
 
-    // Field access by offset, for code that works on the layouts generically.
-    std::uint16_t U16(std::size_t at) const
-    {
-        return static_cast<std::uint16_t>(m_bytes[at] | (m_bytes[at + 1] << 8));
-    }
-    std::int16_t I16(std::size_t at) const { return static_cast<std::int16_t>(U16(at)); }
-    std::uint32_t U32(std::size_t at) const
-    {
-        return static_cast<std::uint32_t>(m_bytes[at]) | (static_cast<std::uint32_t>(m_bytes[at + 1]) << 8)
-            | (static_cast<std::uint32_t>(m_bytes[at + 2]) << 16) | (static_cast<std::uint32_t>(m_bytes[at + 3]) << 24);
-    }
-    std::int32_t I32(std::size_t at) const { return static_cast<std::int32_t>(U32(at)); }
-
-    void PutU16(std::size_t at, std::uint16_t v)
-    {
-        m_bytes[at] = static_cast<std::uint8_t>(v);
-        m_bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
-    void PutU32(std::size_t at, std::uint32_t v)
-    {
-        PutU16(at, static_cast<std::uint16_t>(v));
-        PutU16(at + 2, static_cast<std::uint16_t>(v >> 16));
-    }
-
 private:
-    DrawRecord& PutFour16(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d);
+    template <class T>
+    T As(const RecordField& f) const
+    {
+        return static_cast<T>(Get(f));
+    }
 
     Bytes m_bytes{};
 };

@@ -42,57 +42,61 @@ DrawRecord::DrawRecord(GroupId group, ActionId action, std::uint16_t delay)
 
 DrawRecord& DrawRecord::Set(const PointLayout& p)
 {
-    PutU32(4, static_cast<std::uint32_t>(p.X));
-    PutU32(8, static_cast<std::uint32_t>(p.Y));
+    Put(field::PointX, p.X);
+    Put(field::PointY, p.Y);
     return *this;
 }
 
 DrawRecord& DrawRecord::Set(const ColorPointLayout& p)
 {
-    PutU32(4, p.Color);
-    PutU16(8, static_cast<std::uint16_t>(p.X));
-    PutU16(10, static_cast<std::uint16_t>(p.Y));
+    Put(field::ColorPointColor, p.Color);
+    Put(field::ColorPointX, p.X);
+    Put(field::ColorPointY, p.Y);
     return *this;
 }
 
-// The box and line layouts share one shape: four int16 at offsets 4 to 11.
-DrawRecord& DrawRecord::PutFour16(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d)
+DrawRecord& DrawRecord::Set(const BoxLayout& b)
 {
-    PutU16(4, static_cast<std::uint16_t>(a));
-    PutU16(6, static_cast<std::uint16_t>(b));
-    PutU16(8, static_cast<std::uint16_t>(c));
-    PutU16(10, static_cast<std::uint16_t>(d));
+    Put(field::BoxTop, b.Top);
+    Put(field::BoxLeft, b.Left);
+    Put(field::BoxBottom, b.Bottom);
+    Put(field::BoxRight, b.Right);
     return *this;
 }
 
-DrawRecord& DrawRecord::Set(const BoxLayout& b) { return PutFour16(b.Top, b.Left, b.Bottom, b.Right); }
-
-DrawRecord& DrawRecord::Set(const LineLayout& l) { return PutFour16(l.X1, l.Y1, l.X2, l.Y2); }
+DrawRecord& DrawRecord::Set(const LineLayout& l)
+{
+    Put(field::LineX1, l.X1);
+    Put(field::LineY1, l.Y1);
+    Put(field::LineX2, l.X2);
+    Put(field::LineY2, l.Y2);
+    return *this;
+}
 
 DrawRecord& DrawRecord::Set(const PenWidthRecord& w)
 {
-    PutU32(4, static_cast<std::uint32_t>(w.Width));
+    Put(field::Width, w.Width);
     return *this;
 }
 
 DrawRecord& DrawRecord::Set(const DrawingModesRecord& m)
 {
-    m_bytes[4] = m.PenMode;
-    m_bytes[6] = m.PenStyle;
-    m_bytes[8] = m.BrushStyle;
+    Put(field::PenMode, m.PenMode);
+    Put(field::PenStyle, m.PenStyle);
+    Put(field::BrushStyle, m.BrushStyle);
     return *this;
 }
 
 DrawRecord& DrawRecord::Set(const ColorsRecord& c)
 {
-    PutU32(4, c.PenColor);
-    PutU32(8, c.BrushColor);
+    Put(field::PenColor, c.PenColor);
+    Put(field::BrushColor, c.BrushColor);
     return *this;
 }
 
 DrawRecord& DrawRecord::Set(const PauseRecord& p)
 {
-    PutU32(4, p.Duration);
+    Put(field::Duration, p.Duration);
     return *this;
 }
 

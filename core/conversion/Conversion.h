@@ -23,18 +23,14 @@ enum class OutcomeKind : std::uint8_t {
     Failed,        // opening, converting or closing failed; no file changed
 };
 
-// Message box icons, with their Windows values.
-enum class MessageIcon : std::uint32_t {
-    Stop = 0x10,        // MB_ICONHAND
-    Information = 0x40, // MB_ICONASTERISK
-};
-
 struct ConversionOutcome {
     OutcomeKind kind;
-    // The text to show. For an input error it lacks the full stop that the
-    // window's default error report appends.
+    // The text the window shows. For an input error it lacks the full stop
+    // that the window's default error report appends.
     std::string message;
-    MessageIcon icon;
+    // Why a conversion failed, for those who can show more than the window
+    // (the operating system's words for a full disk, say); empty otherwise.
+    std::string detail;
 };
 
 // Converts the source animation into the destination for another screen

@@ -22,30 +22,11 @@ std::string DestinationPath(std::string_view edit, std::string_view dialogName)
 std::int32_t ParseNumber(std::string_view text)
 {
     const std::string_view trimmed = TrimControls(text);
-    const auto invalid = [&] {
-        std::string message = "'";
-        message.append(trimmed).append("' is not a valid integer value");
-        return InputError(message);
-    };
-
-    std::string_view digits = trimmed;
-    const bool negative = digits.starts_with('-');
-    if (negative || digits.starts_with('+'))
-        digits.remove_prefix(1);
-    if (digits.empty())
-        throw invalid();
-
-    // Accumulated as a magnitude, so that -2147483648 is accepted.
-    const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
-    std::int64_t magnitude = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            throw invalid();
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > limit)
-            throw invalid();
-    }
-    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    if (const auto number = ParseInt32(trimmed))
+        return *number;
+    std::string message = "'";
+    message.append(trimmed).append("' is not a valid integer value");
+    throw InputError(message);
 }
 
 Factor AxisFactor(std::string_view destSize, std::string_view sourceSize)

@@ -57,7 +57,7 @@ ConversionOutcome ConvertAnimation(const ConversionInputs& inputs, ConversionFil
 {
     const std::string sourcePath = SourcePath(inputs.sourceEdit, inputs.sourceDialog);
     if (!files.IsFile(sourcePath))
-        return {OutcomeKind::SourceMissing, std::string(SourceMissingText), MessageIcon::Stop};
+        return {OutcomeKind::SourceMissing, std::string(SourceMissingText), {}};
     const std::string destPath = DestinationPath(inputs.destEdit, inputs.destDialog);
 
     Factor horizontal;
@@ -66,16 +66,18 @@ ConversionOutcome ConvertAnimation(const ConversionInputs& inputs, ConversionFil
         horizontal = AxisFactor(inputs.destWidth, inputs.sourceWidth);
         vertical = AxisFactor(inputs.destHeight, inputs.sourceHeight);
     } catch (const InputError& e) {
-        return {OutcomeKind::InputError, e.what(), MessageIcon::Stop};
+        return {OutcomeKind::InputError, e.what(), {}};
     }
 
-    // The cause of a failure is not shown; every failure reads alike.
+    // Every failure reads alike in the message; its cause goes to the detail.
     try {
         Rewrite(files, sourcePath, destPath, Rescaler(horizontal, vertical));
+    } catch (const std::exception& e) {
+        return {OutcomeKind::Failed, std::string(FailedText), e.what()};
     } catch (...) {
-        return {OutcomeKind::Failed, std::string(FailedText), MessageIcon::Stop};
+        return {OutcomeKind::Failed, std::string(FailedText), "unknown error"};
     }
-    return {OutcomeKind::Created, std::string(CreatedText), MessageIcon::Information};
+    return {OutcomeKind::Created, std::string(CreatedText), {}};
 }
 
 }

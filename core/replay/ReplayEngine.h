@@ -54,26 +54,32 @@ public:
     // Fills the whole canvas white; pen and brush stay as they were.
     void ClearScreen();
 
-    const TPen& Pen() const { return m_pen; }
-    const TBrush& Brush() const { return m_brush; }
+    const TPen& Pen() const { return FPen; }
+    const TBrush& Brush() const { return FBrush; }
 
 private:
-    void PenChanged() { FDrawCanvas.SetPen(m_pen); }
-    void BrushChanged() { FDrawCanvas.SetBrush(m_brush); }
+    void PenChanged() { FDrawCanvas.SetPen(FPen); }
+    void BrushChanged() { FDrawCanvas.SetBrush(FBrush); }
+    // What a record of each group draws.
+    void PlayScreen(const DrawRecord& r);
+    void PlayShape(const DrawRecord& r);
+    void PlayPen(const DrawRecord& r);
+    template <class Draw>
+    void WithThinPen(const Draw& draw);
     void SetDrawingModes(const DrawingModesRecord& modes);
 
     ReplayCanvas& FDrawCanvas;
-    ReplayClock& m_clock;
+    ReplayClock& FClock;
     std::vector<DrawRecord> FRecords;
     std::size_t FPlayIndex = 0;
     bool FAveragedDelays = true;
-    TPen m_pen;
-    TBrush m_brush;
+    TPen FPen;
+    TBrush FBrush;
 
     // The timeline: when the next step is due, and where in the pass it is.
-    std::int64_t m_due = 0;
-    std::size_t m_batchEnd = 0;  // 0: the next record leads a new batch
-    bool m_clearDue = false;
+    std::int64_t FDue = 0;
+    std::size_t FBatchEnd = 0;  // 0: the next record leads a new batch
+    bool FClearDue = false;
 };
 
 }

@@ -31,27 +31,6 @@ std::optional<std::int32_t> ParseHex(std::string_view digits)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-std::optional<std::int32_t> ParseDecimal(std::string_view text)
-{
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty())
-        return std::nullopt;
-    const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
-    std::uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-        if (value > limit)
-            return std::nullopt;
-    }
-    return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value));
-}
-
 }
 
 std::string SettingsPathFor(std::string_view windowsDirectory)
@@ -80,7 +59,7 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text)
         text.remove_prefix(1);
     if (!text.empty() && text.front() == '$')
         return ParseHex(text.substr(1));
-    return ParseDecimal(text);
+    return ParseInt32(text);
 }
 
 bool ParseIniBool(std::string_view text, bool fallback)

@@ -2,7 +2,9 @@
 
 #include "RecordIo.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <utility>
@@ -17,6 +19,17 @@ struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<std::FILE, CloseFile>;
+
+// "cannot <what> 'path': <the system's reason>", from errno.
+IoError Failure(const std::string& what, const fs::path& path, int error = errno)
+{
+    return IoError("cannot " + what + " '" + path.string() + "': " + std::strerror(error));
+}
+
+IoError Failure(const std::string& what, const fs::path& path, const std::error_code& error)
+{
+    return IoError("cannot " + what + " '" + path.string() + "': " + error.message());
+}
 
 // Conversions move whole blocks; a stdio buffer would only add a copy.
 FileHandle Open(const fs::path& path, const char* mode)
@@ -35,11 +48,21 @@ public:
     {
     }
 
-    std::uint64_t Size() override { return fs::file_size(m_path); }
+    std::uint64_t Size() override
+    {
+        std::error_code ec;
+        const std::uint64_t size = fs::file_size(m_path, ec);
+        if (ec)
+            throw Failure("tell the size of", m_path, ec);
+        return size;
+    }
 
     std::size_t Read(std::span<std::uint8_t> into) override
     {
-        return std::fread(into.data(), 1, into.size(), m_file.get());
+        const std::size_t got = std::fread(into.data(), 1, into.size(), m_file.get());
+        if (got < into.size() && std::ferror(m_file.get()))
+            throw Failure("read", m_path);
+        return got;
     }
 
 private:
@@ -67,19 +90,24 @@ public:
 
     std::size_t Write(std::span<const std::uint8_t> bytes) override
     {
-        return std::fwrite(bytes.data(), 1, bytes.size(), m_file.get());
+        const std::size_t put = std::fwrite(bytes.data(), 1, bytes.size(), m_file.get());
+        if (put < bytes.size())
+            throw Failure("write", m_target);
+        return put;
     }
 
     void Commit() override
     {
         if (std::fclose(m_file.release()) != 0)
-            throw IoError("cannot write " + m_temporary.string());
+            throw Failure("write", m_target);
         // A replaced file keeps its permissions, as it would if rewritten.
         std::error_code ec;
         const fs::file_status old = fs::status(m_target, ec);
         if (!ec && fs::is_regular_file(old))
             fs::permissions(m_temporary, old.permissions(), ec);
-        fs::rename(m_temporary, m_target);
+        fs::rename(m_temporary, m_target, ec);
+        if (ec)
+            throw Failure("replace", m_target, ec);
         m_committed = true;
     }
 
@@ -112,11 +140,13 @@ bool NativeFiles::IsFile(const std::string& path)
 std::unique_ptr<SourceFile> NativeFiles::OpenSource(const std::string& path)
 {
     // Devices and pipes are refused: they have no size and could block.
-    if (!Nameable(path) || !fs::is_regular_file(path))
-        throw IoError("not a regular file: " + path);
+    if (!Nameable(path))
+        throw IoError("no such file name");
+    if (!fs::is_regular_file(path))
+        throw IoError("'" + path + "' is not a regular file");
     FileHandle file = Open(path, "rb");
     if (!file)
-        throw IoError("cannot open " + path);
+        throw Failure("open", path);
     return std::make_unique<NativeSource>(std::move(file), path);
 }
 
@@ -125,7 +155,10 @@ bool NativeFiles::SameFile(const std::string& source, const std::string& destina
     std::error_code ec;
     if (fs::status(destination, ec).type() == fs::file_type::not_found)
         return false;
-    return fs::equivalent(source, destination);
+    const bool same = fs::equivalent(source, destination, ec);
+    if (ec)
+        throw Failure("compare the source with", destination, ec);
+    return same;
 }
 
 std::unique_ptr<Replacement> NativeFiles::CreateReplacement(const std::string& destination)
@@ -148,10 +181,10 @@ std::unique_ptr<Replacement> NativeFiles::CreateReplacement(const std::string& d
             continue;
         FileHandle file = Open(temporary, "wb");
         if (!file)
-            break;
+            throw Failure("create a file in", folder.empty() ? fs::path(".") : folder);
         return std::make_unique<NativeReplacement>(std::move(file), temporary, target);
     }
-    throw IoError("cannot create a file beside " + destination);
+    throw IoError("cannot find a free name beside '" + destination + "'");
 }
 
 }

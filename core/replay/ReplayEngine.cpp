@@ -1,0 +1,245 @@
+#include "ReplayEngine.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kritz {
+
+namespace {
+
+// A step gives the message loop back after this long, even when more is due.
+constexpr std::int64_t StepBudgetMs = 8;
+
+}
+
+ReplayEngine::ReplayEngine(ReplayCanvas& canvas, ReplayClock& clock)
+    : FDrawCanvas(canvas)
+    , FClock(clock)
+{
+    FPen.SetColor(clBlack);
+    FPen.SetMode(TPenMode::pmCopy);
+    FPen.SetStyle(TPenStyle::psSolid);
+    FBrush.SetColor(clWhite);
+    FBrush.SetStyle(TBrushStyle::bsSolid);
+    PenChanged();
+    BrushChanged();
+}
+
+void ReplayEngine::FreeRecords()
+{
+    FRecords.clear();
+    FRecords.shrink_to_fit();
+    FPlayIndex = 0;
+    FBatchEnd = 0;
+    FClearDue = false;
+}
+
+void ReplayEngine::LoadAnimation(ByteSource& source)
+{
+    AppendRecords(source, FRecords);
+}
+
+void ReplayEngine::Start()
+{
+    FPlayIndex = 0;
+    FBatchEnd = 0;
+    FClearDue = false;
+    FDue = FClock.NowMs() + BatchGapMs;
+}
+
+std::int64_t ReplayEngine::Step()
+{
+    if (FRecords.empty())
+        return Idle;
+    const std::int64_t start = FClock.NowMs();
+    std::int64_t now = start;
+    while (FDue <= now) {
+        if (FClearDue) {
+            ClearScreen();
+            FPlayIndex = 0;
+            FClearDue = false;
+            FDue += BatchGapMs;
+        } else {
+            if (FBatchEnd == 0)
+                FBatchEnd = BatchEnd(FRecords, FPlayIndex);
+            FDue += PlayRecord(FRecords[FPlayIndex++]);
+            if (FPlayIndex >= FBatchEnd) {
+                FBatchEnd = 0;
+                if (FPlayIndex >= FRecords.size())
+                    FClearDue = true;
+                else
+                    FDue += BatchGapMs;
+            }
+        }
+        now = FClock.NowMs();
+        if (now - start >= StepBudgetMs)
+            break;
+    }
+    return std::max<std::int64_t>(FDue - now, 0);
+}
+
+std::uint32_t ReplayEngine::PlayRecord(const DrawRecord& r)
+{
+    switch (r.Group()) {
+    case GroupId::grScreen:
+        PlayScreen(r);
+        break;
+    case GroupId::grShape:
+        PlayShape(r);
+        break;
+    case GroupId::grPen:
+        PlayPen(r);
+        break;
+    case GroupId::grPause:
+        break;  // the pause is all wait
+    }
+    return RecordWait(r, FAveragedDelays);
+}
+
+void ReplayEngine::PlayScreen(const DrawRecord& r)
+{
+    if (r.Action() == ActionId::acClear)
+        ClearScreen();
+}
+
+void ReplayEngine::PlayShape(const DrawRecord& r)
+{
+    using enum ActionId;
+    switch (r.Action()) {
+    case acRecolor:
+        RecolorSquare(r.Point().X, r.Point().Y, 5, FPen.Color(), FBrush.Color());
+        break;
+    case acEllipse: {
+        const auto b = r.Box();
+        WithThinPen([&] { FDrawCanvas.Ellipse(b.Left, b.Top, b.Right, b.Bottom); });
+        break;
+    }
+    case acFloodFill: {
+        const auto p = r.ColorPoint();
+        FBrush.SetColor(p.Color);
+        BrushChanged();
+        if (FDrawCanvas.Bounds().Contains(p.X, p.Y))
+            FDrawCanvas.FloodFill(p.X, p.Y, FDrawCanvas.Pixel(p.X, p.Y));
+        break;
+    }
+    case acLine: {
+        const auto l = r.Line();
+        FDrawCanvas.MoveTo(l.X1, l.Y1);
+        FDrawCanvas.LineTo(l.X2, l.Y2);
+        break;
+    }
+    case acRoundRect: {
+        // The corner sizes pair the coordinates stored side by side.
+        const auto b = r.Box();
+        WithThinPen([&] {
+            FDrawCanvas.RoundRect(b.Left, b.Top, b.Right, b.Bottom, std::abs(std::int32_t{b.Top} - b.Left),
+                                  std::abs(std::int32_t{b.Bottom} - b.Right));
+        });
+        break;
+    }
+    case acRectangle: {
+        const auto b = r.Box();
+        WithThinPen([&] { FDrawCanvas.Rectangle(b.Left, b.Top, b.Right, b.Bottom); });
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ReplayEngine::PlayPen(const DrawRecord& r)
+{
+    using enum ActionId;
+    switch (r.Action()) {
+    case acStrokeStart: {
+        const auto p = r.ColorPoint();
+        FPen.SetColor(p.Color);
+        PenChanged();
+        FDrawCanvas.MoveTo(p.X, p.Y);
+        FDrawCanvas.LineTo(p.X, p.Y);
+        break;
+    }
+    case acPenWidth:
+        FPen.SetWidth(r.PenWidth().Width);
+        PenChanged();
+        break;
+    case acStrokeTo: {
+        const auto p = r.ColorPoint();
+        FPen.SetColor(p.Color);
+        PenChanged();
+        FDrawCanvas.LineTo(p.X, p.Y);
+        break;
+    }
+    case acDrawModes:
+        SetDrawingModes(r.DrawingModes());
+        break;
+    case acColors: {
+        const auto c = r.Colors();
+        FPen.SetColor(c.PenColor);
+        FBrush.SetColor(c.BrushColor);
+        PenChanged();
+        BrushChanged();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Shapes draw their outline at width 1, whatever the pen's width.
+template <class Draw>
+void ReplayEngine::WithThinPen(const Draw& draw)
+{
+    const std::int32_t width = FPen.Width();
+    FPen.SetWidth(1);
+    PenChanged();
+    draw();
+    FPen.SetWidth(width);
+    PenChanged();
+}
+
+// A record with a value outside its enumeration is corrupt: it changes
+// nothing, so no such value ever reaches the canvas.
+void ReplayEngine::SetDrawingModes(const DrawingModesRecord& modes)
+{
+    if (modes.PenMode >= PenModeCount || modes.PenStyle >= PenStyleCount || modes.BrushStyle >= BrushStyleCount)
+        return;
+    FPen.SetMode(TPenMode{modes.PenMode});
+    FPen.SetStyle(TPenStyle{modes.PenStyle});
+    FBrush.SetStyle(TBrushStyle{modes.BrushStyle});
+    PenChanged();
+    BrushChanged();
+}
+
+void ReplayEngine::RecolorSquare(std::int32_t x, std::int32_t y, std::int32_t radius, TColor newColor, TColor oldColor)
+{
+    // Wide arithmetic and the canvas's bounds keep the square's corners from
+    // overflowing and its work to the pixels that exist.
+    const ReplayCanvas::Area area = FDrawCanvas.Bounds();
+    const std::int64_t left = std::max<std::int64_t>(std::int64_t{x} - radius, area.left);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + radius, area.right - 1);
+    const std::int64_t top = std::max<std::int64_t>(std::int64_t{y} - radius, area.top);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + radius, area.bottom - 1);
+    for (std::int64_t px = left; px <= right; ++px) {
+        for (std::int64_t py = top; py <= bottom; ++py) {
+            const auto cx = static_cast<std::int32_t>(px);
+            const auto cy = static_cast<std::int32_t>(py);
+            if (FDrawCanvas.Pixel(cx, cy) == oldColor)
+                FDrawCanvas.SetPixel(cx, cy, newColor);
+        }
+    }
+}
+
+void ReplayEngine::ClearScreen()
+{
+    const TBrush kept = FBrush;
+    FBrush.SetColor(clWhite);
+    FBrush.SetStyle(TBrushStyle::bsSolid);
+    BrushChanged();
+    const ReplayCanvas::Area area = FDrawCanvas.Bounds();
+    FDrawCanvas.FillRect(area.left, area.top, area.right, area.bottom);
+    FBrush = kept;
+    BrushChanged();
+}
+
+}
