@@ -1,0 +1,28 @@
+// The rows of a filled ellipse inscribed in a box of whole pixels, apart
+// from any image. Each row is computed on its own, so a huge ellipse costs
+// only the rows that are drawn.
+#pragma once
+
+#include "Geometry.h"
+
+#include <cstdint>
+
+namespace kritz::render {
+
+class EllipseSpans {
+public:
+    // An ellipse through the centres of the outermost pixels of a box
+    // `width` x `height` pixels large (both at least 1).
+    EllipseSpans(std::int64_t width, std::int64_t height);
+
+    std::int64_t Width() const { return m_width; }
+    std::int64_t Height() const { return m_height; }
+    // The pixels of row r (0 <= r < Height()), from the box's left edge.
+    Span Row(std::int64_t r) const;
+
+private:
+    std::int64_t m_width;
+    std::int64_t m_height;
+};
+
+}

@@ -1,0 +1,323 @@
+#include "RasterCanvas.h"
+
+#include "EllipseSpans.h"
+#include "FloodFill.h"
+#include "Mix.h"
+#include "WideLine.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <utility>
+
+namespace kritz::render {
+
+namespace {
+
+constexpr std::uint32_t Invalid = 0xFFFFFFFFu;
+
+// Colours as the surface takes them: the three colour bytes.
+std::uint32_t Word(TColor color) { return color & 0xFFFFFFu; }
+
+// One period of each dash style, one entry per pixel step: dashes of 18,
+// dots of 3, gaps of 6 or 3, as the system's 1-pixel pens draw them.
+using DashPattern = std::array<bool, 24>;
+constexpr DashPattern MakePattern(std::initializer_list<int> runs)
+{
+    DashPattern pattern{};
+    std::size_t at = 0;
+    bool on = true;
+    while (at < pattern.size()) {
+        for (const int run : runs) {
+            for (int i = 0; i < run && at < pattern.size(); ++i)
+                pattern[at++] = on;
+            on = !on;
+        }
+    }
+    return pattern;
+}
+constexpr DashPattern DashRuns = MakePattern({18, 6});
+constexpr DashPattern DotRuns = MakePattern({3, 3});
+constexpr DashPattern DashDotRuns = MakePattern({9, 6, 3, 6});
+constexpr DashPattern DashDotDotRuns = MakePattern({9, 3, 3, 3, 3, 3});
+
+const DashPattern& PatternOf(TPenStyle style)
+{
+    switch (style) {
+    case TPenStyle::psDot: return DotRuns;
+    case TPenStyle::psDashDot: return DashDotRuns;
+    case TPenStyle::psDashDotDot: return DashDotDotRuns;
+    default: return DashRuns;
+    }
+}
+
+// Bit x % 8 of row y % 8 of each hatch, aligned to the canvas origin.
+std::uint8_t HatchRow(TBrushStyle style, std::int64_t y)
+{
+    const auto row = static_cast<unsigned>(y & 7);
+    const auto horizontal = static_cast<std::uint8_t>(row == 3 ? 0xFF : 0);
+    constexpr std::uint8_t vertical = 0x10;
+    const auto forward = static_cast<std::uint8_t>(1u << row);
+    const auto backward = static_cast<std::uint8_t>(1u << (7 - row));
+    switch (style) {
+    case TBrushStyle::bsHorizontal: return horizontal;
+    case TBrushStyle::bsVertical: return vertical;
+    case TBrushStyle::bsFDiagonal: return forward;
+    case TBrushStyle::bsBDiagonal: return backward;
+    case TBrushStyle::bsCross: return horizontal | vertical;
+    case TBrushStyle::bsDiagCross: return forward | backward;
+    default: return 0xFF;
+    }
+}
+
+// A box from two corners in either order, right and bottom outside.
+Box Normalized(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
+{
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+}
+
+RasterCanvas::RasterCanvas(int width, int height)
+    : m_width(std::max(width, 1))
+    , m_height(std::max(height, 1))
+    , m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), Word(clWhite))
+    , m_fillScratch(m_pixels.size(), 0)
+{
+}
+
+void RasterCanvas::SetPen(const TPen& pen) { m_pen = pen; }
+void RasterCanvas::SetBrush(const TBrush& brush) { m_brush = brush; }
+
+void RasterCanvas::MoveTo(std::int32_t x, std::int32_t y) { m_position = {x, y}; }
+
+void RasterCanvas::LineTo(std::int32_t x, std::int32_t y)
+{
+    const Point from = m_position;
+    m_position = {x, y};
+    if (!PenDraws())
+        return;
+    if (m_pen.DrawnWidth() > 1)
+        WideSegment(from, m_position);
+    else
+        ThinSegment(from, m_position, 0);
+}
+
+void RasterCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    const Box box = Normalized(x1, y1, x2, y2);
+    if (box.IsEmpty())
+        return;
+    // Without a pen the inside reaches one pixel less far right and down.
+    if (!PenDraws()) {
+        FillShape(box.top, box.bottom - 1, [&](std::int64_t) { return Span{box.left, box.right - 1}; }, false);
+        return;
+    }
+    FillShape(box.top + 1, box.bottom - 1, [&](std::int64_t) { return Span{box.left + 1, box.right - 1}; }, false);
+    // The outline runs from the top-right corner to the left, down, right
+    // and up again, as one closed figure.
+    const std::array<Point, 4> corners{Point{box.right - 1, box.top}, Point{box.left, box.top},
+                                       Point{box.left, box.bottom - 1}, Point{box.right - 1, box.bottom - 1}};
+    Outline(corners);
+}
+
+void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    const Box box = Normalized(x1, y1, x2, y2);
+    if (box.IsEmpty() || (box.Width() == 1 && box.Height() == 1))
+        return;
+    if (!PenDraws() && (box.Width() < 2 || box.Height() < 2))
+        return;
+    const EllipseSpans ellipse(box.Width(), box.Height());
+    FillShape(box.top, box.bottom, [&](std::int64_t y) {
+        const Span s = ellipse.Row(y - box.top);
+        return Span{s.left + box.left, s.right + box.left};
+    }, PenDraws());
+}
+
+void RasterCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
+                             std::int32_t y3)
+{
+    const Box box = Normalized(x1, y1, x2, y2);
+    if (box.IsEmpty() || (box.Width() == 1 && box.Height() == 1))
+        return;
+    if (!PenDraws() && (box.Width() < 2 || box.Height() < 2))
+        return;
+    const std::int64_t cornerWidth = std::clamp<std::int64_t>(std::llabs(x3), 1, box.Width());
+    const std::int64_t cornerHeight = std::clamp<std::int64_t>(std::llabs(y3), 1, box.Height());
+    const EllipseSpans corner(cornerWidth, cornerHeight);
+    // The corner ellipse's top half makes the top rows, its bottom half the
+    // bottom rows, its left and right halves the two sides.
+    const std::int64_t half = cornerHeight / 2;
+    FillShape(box.top, box.bottom, [&](std::int64_t y) {
+        const std::int64_t r = y - box.top;
+        std::int64_t cornerRow = -1;
+        if (r < half)
+            cornerRow = r;
+        else if (r >= box.Height() - half)
+            cornerRow = r - (box.Height() - cornerHeight);
+        if (cornerRow < 0)
+            return Span{box.left, box.right};
+        const Span s = corner.Row(cornerRow);
+        return Span{box.left + s.left, box.right - cornerWidth + s.right};
+    }, PenDraws());
+}
+
+void RasterCanvas::FloodFill(std::int32_t x, std::int32_t y, TColor color)
+{
+    const std::uint32_t target = color;
+    const TPenMode mode = m_pen.Mode();
+    ForEachFloodSpan(
+        m_width, m_height, Point{x, y}, m_fillScratch,
+        [&](std::int64_t px, std::int64_t py) { return m_pixels[static_cast<std::size_t>(py * m_width + px)] == target; },
+        [&](std::int64_t py, Span span) { BrushSpan(py, span, mode); });
+}
+
+TColor RasterCanvas::Pixel(std::int32_t x, std::int32_t y)
+{
+    if (!Box{0, 0, m_width, m_height}.Contains(x, y))
+        return Invalid;
+    return Word(m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)]);
+}
+
+void RasterCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color)
+{
+    if (!Box{0, 0, m_width, m_height}.Contains(x, y))
+        return;
+    m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)] = Word(color);
+    Touch({x, y, std::int64_t{x} + 1, std::int64_t{y} + 1});
+}
+
+// A box given the wrong way round keeps its first edges and reaches up to
+// and including the second.
+void RasterCanvas::FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+{
+    const auto edges = [](std::int64_t a, std::int64_t b) { return a <= b ? Span{a, b} : Span{b + 1, a + 1}; };
+    const Span columns = edges(left, right);
+    const Span rows = edges(top, bottom);
+    const std::int64_t first = std::max<std::int64_t>(rows.left, 0);
+    const std::int64_t last = std::min<std::int64_t>(rows.right, m_height);
+    for (std::int64_t y = first; y < last; ++y)
+        BrushSpan(y, columns, TPenMode::pmCopy);
+}
+
+ReplayCanvas::Area RasterCanvas::Bounds() const { return {0, 0, m_width, m_height}; }
+
+Box RasterCanvas::TakeDirty() { return std::exchange(m_dirty, Box{}); }
+
+void RasterCanvas::Plot(std::int64_t x, std::int64_t y, std::uint32_t color)
+{
+    std::uint32_t& pixel = m_pixels[static_cast<std::size_t>(y * m_width + x)];
+    pixel = Mix(m_pen.Mode(), color, pixel);
+}
+
+void RasterCanvas::PlotSpan(std::int64_t y, Span span, std::uint32_t color)
+{
+    if (y < 0 || y >= m_height)
+        return;
+    const std::int64_t left = std::max<std::int64_t>(span.left, 0);
+    const std::int64_t right = std::min<std::int64_t>(span.right, m_width);
+    if (left >= right)
+        return;
+    Touch({left, y, right, y + 1});
+    for (std::int64_t x = left; x < right; ++x)
+        Plot(x, y, color);
+}
+
+void RasterCanvas::BrushSpan(std::int64_t y, Span span, TPenMode mode)
+{
+    if (m_brush.Style() == TBrushStyle::bsClear || y < 0 || y >= m_height)
+        return;
+    const std::int64_t left = std::max<std::int64_t>(span.left, 0);
+    const std::int64_t right = std::min<std::int64_t>(span.right, m_width);
+    if (left >= right)
+        return;
+    Touch({left, y, right, y + 1});
+    const std::uint32_t color = Word(m_brush.Color());
+    const std::uint8_t hatch = HatchRow(m_brush.Style(), y);
+    std::uint32_t* row = &m_pixels[static_cast<std::size_t>(y * m_width)];
+    for (std::int64_t x = left; x < right; ++x) {
+        if (hatch & (1u << (x & 7)))
+            row[x] = Mix(mode, color, row[x]);
+    }
+}
+
+bool RasterCanvas::PenDraws() const { return m_pen.DrawnStyle() != TPenStyle::psClear; }
+
+bool RasterCanvas::Dashed() const
+{
+    const TPenStyle style = m_pen.DrawnStyle();
+    return style != TPenStyle::psSolid && style != TPenStyle::psInsideFrame && style != TPenStyle::psClear;
+}
+
+std::int64_t RasterCanvas::ThinSegment(Point from, Point to, std::int64_t phase)
+{
+    const ThinLine line(from, to);
+    const DashPattern& pattern = PatternOf(m_pen.DrawnStyle());
+    const bool dashed = Dashed();
+    const bool opaqueGaps = m_brush.Style() == TBrushStyle::bsSolid;
+    const std::uint32_t pen = Word(m_pen.Color());
+    const std::uint32_t gap = Word(m_brush.Color());
+    const Box canvas{0, 0, m_width, m_height};
+    line.ForEachInside(canvas, [&](std::int64_t x, std::int64_t y, std::int64_t step) {
+        if (!dashed) {
+            Plot(x, y, pen);
+        } else if (pattern[static_cast<std::size_t>((phase + step) % 24)]) {
+            Plot(x, y, pen);
+        } else if (opaqueGaps) {
+            Plot(x, y, gap);
+        }
+    });
+    const Box ends = Normalized(from.x, from.y, to.x, to.y);
+    Touch({ends.left, ends.top, ends.right + 1, ends.bottom + 1});
+    return line.Steps();
+}
+
+void RasterCanvas::Outline(std::span<const Point> corners)
+{
+    std::int64_t phase = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        phase += ThinSegment(corners[i], corners[(i + 1) % corners.size()], phase);
+}
+
+void RasterCanvas::WideSegment(Point from, Point to)
+{
+    const WideLine line(from, to, m_pen.DrawnWidth());
+    const std::int64_t top = std::max<std::int64_t>(line.Top(), 0);
+    const std::int64_t bottom = std::min<std::int64_t>(line.Bottom(), m_height);
+    const std::uint32_t pen = Word(m_pen.Color());
+    for (std::int64_t y = top; y < bottom; ++y)
+        PlotSpan(y, line.Row(y), pen);
+}
+
+template <class Rows>
+void RasterCanvas::FillShape(std::int64_t top, std::int64_t bottom, const Rows& rows, bool outlined)
+{
+    const std::int64_t first = std::max<std::int64_t>(top, 0);
+    const std::int64_t last = std::min<std::int64_t>(bottom, m_height);
+    const TPenMode mode = m_pen.Mode();
+    const std::uint32_t pen = Word(m_pen.Color());
+    for (std::int64_t y = first; y < last; ++y) {
+        const Span row = rows(y);
+        if (!outlined) {
+            BrushSpan(y, row, mode);
+            continue;
+        }
+        // A pixel is inside when its four neighbours belong to the shape.
+        const Span above = y > top ? rows(y - 1) : Span{};
+        const Span below = y + 1 < bottom ? rows(y + 1) : Span{};
+        const Span inside{std::max({row.left + 1, above.left, below.left}),
+                          std::min({row.right - 1, above.right, below.right})};
+        if (inside.IsEmpty()) {
+            PlotSpan(y, row, pen);
+            continue;
+        }
+        PlotSpan(y, {row.left, inside.left}, pen);
+        BrushSpan(y, inside, mode);
+        PlotSpan(y, {inside.right, row.right}, pen);
+    }
+}
+
+void RasterCanvas::Touch(const Box& box) { m_dirty = m_dirty.United(box.Intersected({0, 0, m_width, m_height})); }
+
+}

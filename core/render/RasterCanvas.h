@@ -1,0 +1,77 @@
+// The replay's canvas on a 32-bit pixel buffer, drawing as GDI draws on a
+// 32-bit DIB section: the same pixels for every record, with no system
+// underneath. Pixels are colour words 0x00BBGGRR whose top byte follows the
+// mix modes as GDI's does; front ends show the low three bytes.
+#pragma once
+
+#include "Geometry.h"
+#include "ReplayCanvas.h"
+#include "ThinLine.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace kritz::render {
+
+class RasterCanvas final : public ReplayCanvas {
+public:
+    // A white surface of width x height pixels (at least 1 x 1), drawing
+    // coordinates (0, 0) at its top-left pixel.
+    RasterCanvas(int width, int height);
+
+    void SetPen(const TPen& pen) override;
+    void SetBrush(const TBrush& brush) override;
+    void MoveTo(std::int32_t x, std::int32_t y) override;
+    void LineTo(std::int32_t x, std::int32_t y) override;
+    void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
+    void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
+    void RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
+                   std::int32_t y3) override;
+    void FloodFill(std::int32_t x, std::int32_t y, TColor color) override;
+    TColor Pixel(std::int32_t x, std::int32_t y) override;
+    void SetPixel(std::int32_t x, std::int32_t y, TColor color) override;
+    void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
+    Area Bounds() const override;
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // Row-major, top-down, Width() * Height() words.
+    std::span<const std::uint32_t> Pixels() const { return m_pixels; }
+    // The box around every pixel drawn since the last call; empty when
+    // nothing was.
+    Box TakeDirty();
+
+private:
+    // Every drawing write ends here: the mix mode applied to one pixel.
+    void Plot(std::int64_t x, std::int64_t y, std::uint32_t color);
+    void PlotSpan(std::int64_t y, Span span, std::uint32_t color);
+    // The brush over [left, right) of row y with the mix mode: solid, or
+    // only its hatch lines.
+    void BrushSpan(std::int64_t y, Span span, TPenMode mode);
+    // A 1-pixel line whose dash pattern starts `phase` steps in; returns
+    // its steps, so that an outline's pattern runs on.
+    std::int64_t ThinSegment(Point from, Point to, std::int64_t phase);
+    void WideSegment(Point from, Point to);
+    // A closed outline of 1-pixel lines through `corners`, its dash pattern
+    // running on from line to line.
+    void Outline(std::span<const Point> corners);
+    // A shape given row by row: rows(y) is its span on row y of [top,
+    // bottom). Its edge pixels take the pen, the rest the brush.
+    template <class Rows>
+    void FillShape(std::int64_t top, std::int64_t bottom, const Rows& rows, bool outlined);
+    bool PenDraws() const;
+    bool Dashed() const;
+    void Touch(const Box& box);
+
+    int m_width;
+    int m_height;
+    std::vector<std::uint32_t> m_pixels;
+    std::vector<std::uint8_t> m_fillScratch;
+    Box m_dirty{};
+    TPen m_pen;
+    TBrush m_brush;
+    Point m_position{};
+};
+
+}
