@@ -78,6 +78,7 @@ GdiCanvas::GdiCanvas(int width, int height, POINT origin)
     m_bitmap.Reset(CreateDIBSection(m_dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!m_dc || !m_bitmap)
         throw EOSError("Out of system resources");
+    m_bits = static_cast<const std::uint32_t*>(bits);
     m_bitmapSelection.emplace(m_dc.Get(), m_bitmap.Get());
     SetViewportOrgEx(m_dc.Get(), origin.x, origin.y, nullptr);
     const RECT all{-origin.x, -origin.y, m_width - origin.x, m_height - origin.y};
@@ -176,6 +177,12 @@ void GdiCanvas::Present(HDC target, const RECT& area)
     GdiFlush();
     BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, m_dc.Get(),
            area.left - m_origin.x, area.top - m_origin.y, SRCCOPY);
+}
+
+std::span<const std::uint32_t> GdiCanvas::Bits() const
+{
+    GdiFlush();
+    return {m_bits, static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height)};
 }
 
 bool GdiCanvas::TakeDirty() { return std::exchange(m_dirty, false); }

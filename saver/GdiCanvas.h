@@ -6,7 +6,9 @@
 #include "Handles.h"
 #include "ReplayCanvas.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 
 namespace kritz::saver {
 
@@ -34,6 +36,11 @@ public:
 
     // Copies `area` (client coordinates of the window) onto `target`.
     void Present(HDC target, const RECT& area);
+    // The bitmap's pixels after GDI has finished drawing: row-major, top-down,
+    // each 0x00RRGGBB as the DIB section keeps them.
+    std::span<const std::uint32_t> Bits() const;
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
     // Whether anything was drawn since the last call.
     bool TakeDirty();
     void SetDirty() { m_dirty = true; }
@@ -44,6 +51,7 @@ private:
     POINT m_origin;
     win::MemoryDC m_dc;
     win::UniqueBitmap m_bitmap;
+    const std::uint32_t* m_bits = nullptr;
     std::optional<win::SelectedObject> m_bitmapSelection;
     win::UniquePen m_pen;
     std::optional<win::SelectedObject> m_penSelection;
