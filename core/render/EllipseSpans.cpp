@@ -7,7 +7,8 @@ namespace kritz::render {
 
 namespace {
 
-__extension__ using Wide = __int128;
+// Products of two squared radii of up to 32 bits each need all 128 bits.
+__extension__ using Wide = unsigned __int128;
 
 // The largest x in [0, limit] with x ≡ parity (mod 2) and fits(x), where
 // fits holds from 0 up to some point and not after; -1 when none fits.
@@ -44,20 +45,20 @@ Span EllipseSpans::Row(std::int64_t r) const
     const std::int64_t Y = std::llabs(2 * r - B);
     if (B == 0 || A == 0)
         return {0, A + 1};
-    const Wide AA = Wide{A} * A;
-    const Wide BB = Wide{B} * B;
+    const Wide AA = Wide(A) * Wide(A);
+    const Wide BB = Wide(B) * Wide(B);
     // The column nearest the curve: (X - 1) <= A * sqrt(1 - Y^2 / B^2).
-    const Wide rowReach = AA * (BB - Wide{Y} * Y);
+    const Wide rowReach = AA * (BB - Wide(Y) * Wide(Y));
     const double trueX = static_cast<double>(A) * std::sqrt(std::max(0.0, 1.0 - std::pow(double(Y) / double(B), 2)));
     std::int64_t X = LargestFitting(A, A & 1, trueX + 1, [&](std::int64_t x) {
-        return x < 1 || Wide{x - 1} * (x - 1) * BB <= rowReach;
+        return x < 1 || Wide(x - 1) * Wide(x - 1) * BB <= rowReach;
     });
     // Columns whose nearest row is this one or further out: the curve at X
     // is at least Y - 1 from the centre.
     if (Y >= 1) {
-        const Wide columnReach = AA * (BB - Wide{Y - 1} * (Y - 1));
+        const Wide columnReach = AA * (BB - Wide(Y - 1) * Wide(Y - 1));
         const double reachX = static_cast<double>(A) * std::sqrt(1.0 - std::pow(double(Y - 1) / double(B), 2));
-        X = std::max(X, LargestFitting(A, A & 1, reachX, [&](std::int64_t x) { return Wide{x} * x * BB <= columnReach; }));
+        X = std::max(X, LargestFitting(A, A & 1, reachX, [&](std::int64_t x) { return Wide(x) * Wide(x) * BB <= columnReach; }));
     } else {
         X = A;
     }

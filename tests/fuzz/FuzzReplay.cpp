@@ -1,5 +1,7 @@
-// Any byte sequence replays without crashing or hanging, and no value
-// outside the pen and brush enumerations ever reaches the canvas.
+// Any byte sequence replays without crashing or hanging, no value outside
+// the pen and brush enumerations ever reaches the canvas, and the raster
+// canvas draws every record in bounded time.
+#include "RasterCanvas.h"
 #include "ReplayEngine.h"
 
 #include <cstdlib>
@@ -46,6 +48,58 @@ private:
     }
 };
 
+// Hands every call to the checking canvas and to a raster canvas; pixels
+// and bounds are the checking canvas's, so the replay behaves as before.
+class BothCanvases final : public ReplayCanvas {
+public:
+    void SetPen(const TPen& pen) override { Both([&](ReplayCanvas& c) { c.SetPen(pen); }); }
+    void SetBrush(const TBrush& brush) override { Both([&](ReplayCanvas& c) { c.SetBrush(brush); }); }
+    void MoveTo(std::int32_t x, std::int32_t y) override { Both([&](ReplayCanvas& c) { c.MoveTo(x, y); }); }
+    void LineTo(std::int32_t x, std::int32_t y) override { Both([&](ReplayCanvas& c) { c.LineTo(x, y); }); }
+    void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override
+    {
+        Both([&](ReplayCanvas& c) { c.Ellipse(x1, y1, x2, y2); });
+    }
+    void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override
+    {
+        Both([&](ReplayCanvas& c) { c.Rectangle(x1, y1, x2, y2); });
+    }
+    void RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
+                   std::int32_t y3) override
+    {
+        Both([&](ReplayCanvas& c) { c.RoundRect(x1, y1, x2, y2, x3, y3); });
+    }
+    void FloodFill(std::int32_t x, std::int32_t y, TColor color) override
+    {
+        Both([&](ReplayCanvas& c) { c.FloodFill(x, y, color); });
+    }
+    TColor Pixel(std::int32_t x, std::int32_t y) override
+    {
+        m_raster.Pixel(x, y);
+        return m_checking.Pixel(x, y);
+    }
+    void SetPixel(std::int32_t x, std::int32_t y, TColor color) override
+    {
+        Both([&](ReplayCanvas& c) { c.SetPixel(x, y, color); });
+    }
+    void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override
+    {
+        Both([&](ReplayCanvas& c) { c.FillRect(left, top, right, bottom); });
+    }
+    Area Bounds() const override { return m_checking.Bounds(); }
+
+private:
+    template <class Call>
+    void Both(const Call& call)
+    {
+        call(m_checking);
+        call(m_raster);
+    }
+
+    CheckingCanvas m_checking;
+    render::RasterCanvas m_raster{160, 120};
+};
+
 class FakeClock final : public ReplayClock {
 public:
     std::int64_t NowMs() override { return now; }
@@ -56,7 +110,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    CheckingCanvas canvas;
+    BothCanvases canvas;
     FakeClock clock;
     ReplayEngine engine(canvas, clock);
     engine.SetAveragedDelays(size % 2 == 0);

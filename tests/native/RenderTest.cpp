@@ -1,0 +1,234 @@
+// The raster renderer's algorithms against slow exact references, and the
+// canvas's promises: clipping changes nothing inside the canvas, every
+// coordinate and pen width a record can hold stays safe and bounded, and the
+// dirty box covers every pixel that changed.
+#include "GeneratedDrawings.h"
+#include "RasterCanvas.h"
+#include "ReplayEngine.h"
+#include "ThinLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace kritz::render {
+namespace {
+
+// The pixel GDI picks at step i of a 1-pixel line: the minor coordinate
+// nearest the true line, the smaller one on an exact half. Exact in
+// integers: compare twice the distances of the two neighbouring rows.
+Point SlowPixel(Point from, Point to, std::int64_t i)
+{
+    const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    const std::int64_t along = major > 0 ? i : -i;
+    // The true minor offset is minor * along / major; scaled by |major|.
+    const std::int64_t scaled = minor * along * (major > 0 ? 1 : -1);
+    const std::int64_t m = std::llabs(major);
+    std::int64_t below = scaled >= 0 ? scaled / m : -((-scaled + m - 1) / m);
+    const std::int64_t upperDistance = 2 * (scaled - below * m);  // to `below`, times 2|major|
+    const std::int64_t lowerDistance = 2 * ((below + 1) * m - scaled);
+    const std::int64_t offset = upperDistance <= lowerDistance ? below : below + 1;
+    return xMajor ? Point{from.x + along, from.y + offset} : Point{from.x + offset, from.y + along};
+}
+
+TEST(ThinLine, EveryStepOnEverySlopeMatchesTheExactNearestPixel)
+{
+    const Point from{3, -2};
+    for (std::int64_t dx = -24; dx <= 24; ++dx) {
+        for (std::int64_t dy = -24; dy <= 24; ++dy) {
+            const Point to{from.x + dx, from.y + dy};
+            const ThinLine line(from, to);
+            ASSERT_EQ(line.Steps(), std::max(std::llabs(dx), std::llabs(dy)));
+            for (std::int64_t i = 0; i < line.Steps(); ++i) {
+                const Point want = SlowPixel(from, to, i);
+                ASSERT_EQ(line.At(i), want) << "to (" << dx << ", " << dy << ") step " << i;
+            }
+        }
+    }
+}
+
+// Drawing a line clipped to a box gives exactly the pixels of the whole line
+// that fall in the box, for lines that cross it, graze it, miss it, and for
+// ends at the extremes of 32-bit coordinates (checked step by step at the
+// box's edges, since such a line has billions of steps).
+TEST(ThinLine, ClippingKeepsExactlyThePixelsInsideTheBox)
+{
+    const Box box{-5, 7, 41, 30};
+    constexpr std::int64_t Min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t Max = std::numeric_limits<std::int32_t>::max();
+    const std::vector<std::pair<Point, Point>> lines{
+        {{-30, 0}, {70, 40}}, {{60, 29}, {-20, 7}},   {{10, -100}, {13, 200}}, {{-5, 6}, {41, 30}},
+        {{40, 60}, {-6, 6}},  {{-50, 18}, {90, 19}},  {{0, 0}, {3, 3}},        {{Min, Min}, {Max, Max}},
+        {{Max, Min + 40}, {Min, Max}}, {{Min, 20}, {Max, 21}}, {{17, Max}, {18, Min}}, {{Min, Max}, {Max, Min + 30}},
+    };
+    for (const auto& [from, to] : lines) {
+        const ThinLine line(from, to);
+        std::vector<std::int64_t> drawn;
+        line.ForEachInside(box, [&](std::int64_t x, std::int64_t y, std::int64_t step) {
+            ASSERT_TRUE(box.Contains(x, y));
+            ASSERT_EQ(line.At(step), (Point{x, y}));
+            drawn.push_back(step);
+        });
+        const ThinLine::StepRange range = line.StepsInside(box);
+        if (line.Steps() < 1000) {
+            std::vector<std::int64_t> expected;
+            for (std::int64_t i = 0; i < line.Steps(); ++i) {
+                if (box.Contains(line.At(i).x, line.At(i).y))
+                    expected.push_back(i);
+            }
+            EXPECT_EQ(drawn, expected);
+        } else {
+            ASSERT_FALSE(drawn.empty()) << from.x << "," << from.y << " to " << to.x << "," << to.y;
+            EXPECT_EQ(static_cast<std::int64_t>(drawn.size()), range.last - range.first);
+            // Just outside the range, the pixels are outside the box.
+            if (range.first > 0) {
+                EXPECT_FALSE(box.Contains(line.At(range.first - 1).x, line.At(range.first - 1).y));
+            }
+            if (range.last < line.Steps()) {
+                EXPECT_FALSE(box.Contains(line.At(range.last).x, line.At(range.last).y));
+            }
+        }
+    }
+}
+
+class StillClock final : public ReplayClock {
+public:
+    std::int64_t NowMs() override { return 0; }
+};
+
+// Every drawing of every kind, record by record: pixels that changed lie in
+// the box TakeDirty reports, and a record that changes nothing may report
+// an empty box.
+TEST(RasterCanvas, DirtyBoxCoversEveryChangedPixel)
+{
+    for (const drawings::Drawing& d : drawings::GeneratedDrawings()) {
+        RasterCanvas canvas(drawings::CanvasWidth, drawings::CanvasHeight);
+        StillClock clock;
+        ReplayEngine engine(canvas, clock);
+        canvas.TakeDirty();
+        std::vector<std::uint32_t> before(canvas.Pixels().begin(), canvas.Pixels().end());
+        for (const DrawRecord& r : d.records) {
+            engine.PlayRecord(r);
+            const Box dirty = canvas.TakeDirty();
+            const auto after = canvas.Pixels();
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                if (after[i] == before[i])
+                    continue;
+                const auto x = static_cast<std::int64_t>(i % drawings::CanvasWidth);
+                const auto y = static_cast<std::int64_t>(i / drawings::CanvasWidth);
+                ASSERT_TRUE(dirty.Contains(x, y)) << d.kind << ": (" << x << ", " << y << ") changed outside the dirty box";
+            }
+            before.assign(after.begin(), after.end());
+        }
+    }
+}
+
+// A small canvas shows exactly the window of a large one that it covers:
+// every shape, line and fill, drawn with coordinates moved by the window's
+// corner, clips to the same pixels. The corner is a multiple of 8, so that
+// hatches line up.
+TEST(RasterCanvas, ClippingToTheCanvasChangesNoPixelInside)
+{
+    constexpr int OffsetX = 96, OffsetY = 64;
+    RasterCanvas large(drawings::CanvasWidth, drawings::CanvasHeight);
+    RasterCanvas small(200, 150);
+    for (const drawings::Drawing& d : drawings::GeneratedDrawings(7)) {
+        if (d.kind == "fills" || d.kind == "recolours" || d.kind == "mix modes")
+            continue;  // these read pixels the small canvas does not have
+        StillClock clock;
+        ReplayEngine onLarge(large, clock);
+        // The small canvas's drawing is the large one's, moved.
+        class Moved final : public ReplayCanvas {
+        public:
+            explicit Moved(ReplayCanvas& to) : m_to(to) {}
+            void SetPen(const TPen& pen) override { m_to.SetPen(pen); }
+            void SetBrush(const TBrush& brush) override { m_to.SetBrush(brush); }
+            void MoveTo(std::int32_t x, std::int32_t y) override { m_to.MoveTo(x - OffsetX, y - OffsetY); }
+            void LineTo(std::int32_t x, std::int32_t y) override { m_to.LineTo(x - OffsetX, y - OffsetY); }
+            void Ellipse(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t e) override
+            {
+                m_to.Ellipse(a - OffsetX, b - OffsetY, c - OffsetX, e - OffsetY);
+            }
+            void Rectangle(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t e) override
+            {
+                m_to.Rectangle(a - OffsetX, b - OffsetY, c - OffsetX, e - OffsetY);
+            }
+            void RoundRect(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t e, std::int32_t w,
+                           std::int32_t h) override
+            {
+                m_to.RoundRect(a - OffsetX, b - OffsetY, c - OffsetX, e - OffsetY, w, h);
+            }
+            void FloodFill(std::int32_t, std::int32_t, TColor) override {}
+            TColor Pixel(std::int32_t, std::int32_t) override { return 0; }
+            void SetPixel(std::int32_t, std::int32_t, TColor) override {}
+            void FillRect(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+            Area Bounds() const override { return {0, 0, drawings::CanvasWidth, drawings::CanvasHeight}; }
+
+        private:
+            ReplayCanvas& m_to;
+        } moved(small);
+        ReplayEngine onSmall(moved, clock);
+        for (const DrawRecord& r : d.records) {
+            onLarge.PlayRecord(r);
+            onSmall.PlayRecord(r);
+        }
+        for (int y = 0; y < small.Height(); ++y) {
+            for (int x = 0; x < small.Width(); ++x) {
+                ASSERT_EQ(small.Pixels()[static_cast<std::size_t>(y * small.Width() + x)],
+                          large.Pixels()[static_cast<std::size_t>((y + OffsetY) * large.Width() + x + OffsetX)])
+                    << d.kind << " at (" << x << ", " << y << ")";
+            }
+        }
+    }
+}
+
+// Shapes that reach the ends of 32-bit coordinates, and the widest pen,
+// draw what falls on the canvas: a box around the canvas fills it with the
+// brush, a line across it with the widest pen covers it.
+TEST(RasterCanvas, ExtremeCoordinatesDrawTheirVisiblePart)
+{
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    constexpr TColor Brush = 0x123456, Pen = 0x654321;
+    const auto everywhere = [](const RasterCanvas& c, TColor color) {
+        for (const std::uint32_t p : c.Pixels()) {
+            if (p != color)
+                return false;
+        }
+        return true;
+    };
+    TPen pen;
+    pen.SetColor(Pen);
+    TBrush brush;
+    brush.SetColor(Brush);
+    for (int shape = 0; shape < 3; ++shape) {
+        RasterCanvas canvas(64, 48);
+        canvas.SetPen(pen);
+        canvas.SetBrush(brush);
+        if (shape == 0)
+            canvas.Rectangle(Min, Min, Max, Max);
+        else if (shape == 1)
+            canvas.Ellipse(Max, Max, Min, Min);
+        else
+            canvas.RoundRect(Min, Max, Max, Min, Max, Min);
+        EXPECT_TRUE(everywhere(canvas, Brush)) << "shape " << shape;
+    }
+    pen.SetWidth(MaxPenWidth);
+    RasterCanvas canvas(64, 48);
+    canvas.SetPen(pen);
+    canvas.MoveTo(Min, Min);
+    canvas.LineTo(Max, Max);
+    EXPECT_TRUE(everywhere(canvas, Pen));
+    canvas.MoveTo(Max, Min);
+    canvas.LineTo(Min, Max);
+    canvas.FloodFill(Max, Min, Pen);
+    canvas.FillRect(Max, Max, Min, Min);
+    EXPECT_EQ(canvas.Pixel(Min, Max), 0xFFFFFFFFu) << "outside the canvas there is no pixel";
+}
+
+}
+}
