@@ -205,6 +205,11 @@ ReplayCanvas::Area RasterCanvas::Bounds() const { return {0, 0, m_width, m_heigh
 
 Box RasterCanvas::TakeDirty() { return std::exchange(m_dirty, Box{}); }
 
+std::span<std::uint32_t> RasterCanvas::Row(std::int64_t y)
+{
+    return std::span(m_pixels).subspan(static_cast<std::size_t>(y * m_width), static_cast<std::size_t>(m_width));
+}
+
 void RasterCanvas::Plot(std::int64_t x, std::int64_t y, std::uint32_t color)
 {
     std::uint32_t& pixel = m_pixels[static_cast<std::size_t>(y * m_width + x)];
@@ -220,8 +225,7 @@ void RasterCanvas::PlotSpan(std::int64_t y, Span span, std::uint32_t color)
     if (left >= right)
         return;
     Touch({left, y, right, y + 1});
-    for (std::int64_t x = left; x < right; ++x)
-        Plot(x, y, color);
+    MixRun(m_pen.Mode(), color, Row(y).subspan(static_cast<std::size_t>(left), static_cast<std::size_t>(right - left)));
 }
 
 void RasterCanvas::BrushSpan(std::int64_t y, Span span, TPenMode mode)
@@ -234,8 +238,12 @@ void RasterCanvas::BrushSpan(std::int64_t y, Span span, TPenMode mode)
         return;
     Touch({left, y, right, y + 1});
     const std::uint32_t color = Word(m_brush.Color());
+    const std::span<std::uint32_t> row = Row(y);
+    if (m_brush.Style() == TBrushStyle::bsSolid) {
+        MixRun(mode, color, row.subspan(static_cast<std::size_t>(left), static_cast<std::size_t>(right - left)));
+        return;
+    }
     const std::uint8_t hatch = HatchRow(m_brush.Style(), y);
-    std::uint32_t* row = &m_pixels[static_cast<std::size_t>(y * m_width)];
     for (std::int64_t x = left; x < right; ++x) {
         if (hatch & (1u << (x & 7)))
             row[x] = Mix(mode, color, row[x]);

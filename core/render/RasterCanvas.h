@@ -43,7 +43,9 @@ public:
     Box TakeDirty();
 
 private:
-    // Every drawing write ends here: the mix mode applied to one pixel.
+    std::span<std::uint32_t> Row(std::int64_t y);
+    // Every drawing write ends in Mix: the mix mode applied to one pixel, or
+    // to a run of them.
     void Plot(std::int64_t x, std::int64_t y, std::uint32_t color);
     void PlotSpan(std::int64_t y, Span span, std::uint32_t color);
     // The brush over [left, right) of row y with the mix mode: solid, or
