@@ -37,7 +37,7 @@ EllipseSpans::EllipseSpans(std::int64_t width, std::int64_t height)
 // radius is A = width - 1, the vertical B = height - 1, and a row lies Y
 // from the centre. A row reaches as far as the nearer of two roundings of the
 // true curve: the column nearest to it in this row, and the furthest column
-// whose own nearest row is this one.
+// whose own nearest row is this one. Exact halves round toward the centre.
 Span EllipseSpans::Row(std::int64_t r) const
 {
     const std::int64_t A = m_width - 1;
@@ -47,18 +47,18 @@ Span EllipseSpans::Row(std::int64_t r) const
         return {0, A + 1};
     const Wide AA = Wide(A) * Wide(A);
     const Wide BB = Wide(B) * Wide(B);
-    // The column nearest the curve: (X - 1) <= A * sqrt(1 - Y^2 / B^2).
+    // The column nearest the curve: (X - 1) < A * sqrt(1 - Y^2 / B^2).
     const Wide rowReach = AA * (BB - Wide(Y) * Wide(Y));
     const double trueX = static_cast<double>(A) * std::sqrt(std::max(0.0, 1.0 - std::pow(double(Y) / double(B), 2)));
     std::int64_t X = LargestFitting(A, A & 1, trueX + 1, [&](std::int64_t x) {
-        return x < 1 || Wide(x - 1) * Wide(x - 1) * BB <= rowReach;
+        return x < 1 || Wide(x - 1) * Wide(x - 1) * BB < rowReach;
     });
     // Columns whose nearest row is this one or further out: the curve at X
-    // is at least Y - 1 from the centre.
+    // is more than Y - 1 from the centre.
     if (Y >= 1) {
         const Wide columnReach = AA * (BB - Wide(Y - 1) * Wide(Y - 1));
         const double reachX = static_cast<double>(A) * std::sqrt(1.0 - std::pow(double(Y - 1) / double(B), 2));
-        X = std::max(X, LargestFitting(A, A & 1, reachX, [&](std::int64_t x) { return Wide(x) * Wide(x) * BB <= columnReach; }));
+        X = std::max(X, LargestFitting(A, A & 1, reachX, [&](std::int64_t x) { return Wide(x) * Wide(x) * BB < columnReach; }));
     } else {
         X = A;
     }
