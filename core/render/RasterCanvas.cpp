@@ -3,6 +3,7 @@
 #include "EllipseSpans.h"
 #include "FloodFill.h"
 #include "Mix.h"
+#include "ThinLine.h"
 #include "WideLine.h"
 
 #include <algorithm>

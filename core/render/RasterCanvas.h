@@ -1,12 +1,12 @@
 // The replay's canvas on a 32-bit pixel buffer, drawing as GDI draws on a
 // 32-bit DIB section: the same pixels for every record, with no system
 // underneath. Pixels are colour words 0x00BBGGRR whose top byte follows the
-// mix modes as GDI's does; front ends show the low three bytes.
+// mix modes as GDI's does; front ends show the low three bytes. Shapes
+// outline with a 1-pixel pen, the only one the replay gives them.
 #pragma once
 
 #include "Geometry.h"
 #include "ReplayCanvas.h"
-#include "ThinLine.h"
 
 #include <cstdint>
 #include <span>
