@@ -1,5 +1,6 @@
 #include "EllipseSpans.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -7,17 +8,23 @@ namespace kritz::render {
 
 namespace {
 
-// Products of two squared radii of up to 32 bits each need all 128 bits.
+// Products of two squares of up to 32 bits each need all 128 bits, so every
+// comparison below is arranged to have no negative side and no factor 2.
 __extension__ using Wide = unsigned __int128;
 
-// The largest x in [0, limit] with x ≡ parity (mod 2) and fits(x), where
-// fits holds from 0 up to some point and not after; -1 when none fits.
-// `guess` comes from floating point; exact checks settle the last steps.
+Wide Sq(std::int64_t v) { return Wide(std::llabs(v)) * Wide(std::llabs(v)); }
+
+// The largest x in [parity, limit] with x ≡ parity (mod 2) and fits(x),
+// where fits holds from parity up to some point and not after; -1 when none
+// fits. `guess` comes from floating point; exact checks settle the rest.
 template <class Fits>
 std::int64_t LargestFitting(std::int64_t limit, std::int64_t parity, double guess, const Fits& fits)
 {
+    if (limit < parity)
+        return -1;
     auto onGrid = [&](std::int64_t x) { return x - ((x - parity) & 1); };
-    std::int64_t x = onGrid(std::clamp<std::int64_t>(static_cast<std::int64_t>(guess) + 2, parity, limit));
+    const double clamped = std::clamp(guess, 0.0, static_cast<double>(limit));
+    std::int64_t x = onGrid(std::clamp<std::int64_t>(static_cast<std::int64_t>(clamped) + 2, parity, limit));
     while (x >= parity && !fits(x))
         x -= 2;
     while (x + 2 <= limit && fits(x + 2))
@@ -25,46 +32,83 @@ std::int64_t LargestFitting(std::int64_t limit, std::int64_t parity, double gues
     return x >= parity ? x : -1;
 }
 
-}
+double Root(double v) { return std::sqrt(std::max(v, 0.0)); }
 
-EllipseSpans::EllipseSpans(std::int64_t width, std::int64_t height)
-    : m_width(width)
-    , m_height(height)
-{
 }
 
 // In doubled units the centre and both radii are whole: the horizontal
-// radius is A = width - 1, the vertical B = height - 1, and a row lies Y
-// from the centre. A row reaches as far as the nearer of two roundings of the
-// true curve: the column nearest to it in this row, and the furthest column
-// whose own nearest row is this one. Exact halves round toward the centre.
+// radius is A = width - 1, the vertical B = height - 1, and a pixel lies
+// (X, Y) from the centre with X ≡ A and Y ≡ B (mod 2). How far a pixel is
+// off the curve is measured by the curve's equation,
+// F = X²B² + Y²A² - A²B², not by distance.
+EllipseSpans::EllipseSpans(std::int64_t width, std::int64_t height)
+    : m_width(width)
+    , m_height(height)
+    , m_A(width - 1)
+    , m_B(height - 1)
+    , m_lastY(m_B)
+{
+    if (m_A < 2 || m_B < 2)
+        return;
+    // The middle column m beats the one beside it, m + 2, from the row where
+    // F(m) + F(m + 2) >= 0, that is Y²A² >= (A² - (m + 1)² - 1)B².
+    const std::int64_t m = m_A & 1;
+    const Wide need = (Sq(m_A) - Sq(m + 1) - 1) * Sq(m_B);
+    const auto beaten = [&](std::int64_t Y) { return Sq(Y) * Sq(m_A) < need; };
+    const double guess = static_cast<double>(m_B) * Root(1.0 - double(Sq(m + 1) + 1) / double(Sq(m_A)));
+    const std::int64_t lastBeaten = LargestFitting(m_B, m_B & 1, guess, beaten);
+    m_lastY = lastBeaten < 0 ? (m_B & 1) : lastBeaten + 2;
+}
+
+// The column nearest the curve in row Y: X beats X - 2 while
+// F(X) + F(X - 2) < 0, that is ((X - 1)² + 1)B² < A²(B² - Y²); exact ties
+// go to the inner column.
+std::int64_t EllipseSpans::RowReach(std::int64_t Y) const
+{
+    const std::int64_t m = m_A & 1;
+    const Wide room = Sq(m_A) * (Sq(m_B) - Sq(Y));
+    const double guess = static_cast<double>(m_A) * Root(1.0 - std::pow(double(Y) / double(m_B), 2)) + 1;
+    return LargestFitting(m_A, m, guess, [&](std::int64_t X) { return X == m || (Sq(X - 1) + 1) * Sq(m_B) < room; });
+}
+
+// The outermost column whose nearest row is Y or further out: Y beats Y - 2
+// while F(Y) + F(Y - 2) <= 0, that is X²B² <= A²(B² - (Y - 1)² - 1); exact
+// ties go to the outer row. -1 when none.
+std::int64_t EllipseSpans::ColumnReach(std::int64_t Y) const
+{
+    if (Y < 2)
+        return m_A;
+    if (Sq(Y - 1) + 1 > Sq(m_B))
+        return -1;
+    const Wide room = Sq(m_A) * (Sq(m_B) - Sq(Y - 1) - 1);
+    const double guess = static_cast<double>(m_A) * Root(1.0 - double(Sq(Y - 1) + 1) / double(Sq(m_B)));
+    return LargestFitting(m_A, m_A & 1, guess, [&](std::int64_t X) { return Sq(X) * Sq(m_B) <= room; });
+}
+
+// Where the curve is steep (B²X > A²Y) a row takes its own nearest column;
+// where it is flat, the outermost column whose nearest row it is. The rows
+// past the first that reaches the middle column stay empty, so a thin tall
+// ellipse loses its tips.
 Span EllipseSpans::Row(std::int64_t r) const
 {
-    const std::int64_t A = m_width - 1;
-    const std::int64_t B = m_height - 1;
-    const std::int64_t Y = std::llabs(2 * r - B);
-    if (B == 0 || A == 0)
-        return {0, A + 1};
-    const Wide AA = Wide(A) * Wide(A);
-    const Wide BB = Wide(B) * Wide(B);
-    // The column nearest the curve: (X - 1) < A * sqrt(1 - Y^2 / B^2).
-    const Wide rowReach = AA * (BB - Wide(Y) * Wide(Y));
-    const double trueX = static_cast<double>(A) * std::sqrt(std::max(0.0, 1.0 - std::pow(double(Y) / double(B), 2)));
-    std::int64_t X = LargestFitting(A, A & 1, trueX + 1, [&](std::int64_t x) {
-        return x < 1 || Wide(x - 1) * Wide(x - 1) * BB < rowReach;
-    });
-    // Columns whose nearest row is this one or further out: the curve at X
-    // is more than Y - 1 from the centre.
-    if (Y >= 1) {
-        const Wide columnReach = AA * (BB - Wide(Y - 1) * Wide(Y - 1));
-        const double reachX = static_cast<double>(A) * std::sqrt(1.0 - std::pow(double(Y - 1) / double(B), 2));
-        X = std::max(X, LargestFitting(A, A & 1, reachX, [&](std::int64_t x) { return Wide(x) * Wide(x) * BB < columnReach; }));
-    } else {
-        X = A;
-    }
+    if (m_A < 2 || m_B < 2)
+        return {0, m_width};
+    const std::int64_t Y = std::llabs(2 * r - m_B);
+    if (Y > m_lastY)
+        return {};
+    const std::int64_t m = m_A & 1;
+    std::int64_t X = -1;
+    const std::int64_t own = RowReach(Y);
+    if (own == m || Sq(m_B) * own > Sq(m_A) * Y)
+        X = own;
+    const std::int64_t flatLimit = static_cast<std::int64_t>(std::min<Wide>(Sq(m_A) * Y / Sq(m_B), m_A));
+    const std::int64_t flat = std::min(ColumnReach(Y), flatLimit - ((flatLimit - m) & 1));
+    const std::int64_t further = Y + 2 <= m_B ? ColumnReach(Y + 2) : -1;
+    if (flat >= m && flat > further)
+        X = std::max(X, flat);
     if (X < 0)
         return {};
-    return {(A - X) / 2, (A + X) / 2 + 1};
+    return {(m_A - X) / 2, (m_A + X) / 2 + 1};
 }
 
 }

@@ -21,8 +21,17 @@ public:
     Span Row(std::int64_t r) const;
 
 private:
+    // In doubled units, measured from the centre (see Row).
+    std::int64_t RowReach(std::int64_t Y) const;
+    std::int64_t ColumnReach(std::int64_t Y) const;
+
     std::int64_t m_width;
     std::int64_t m_height;
+    std::int64_t m_A;
+    std::int64_t m_B;
+    // The first row, going out from the centre, whose nearest column is the
+    // middle one; the rows beyond it stay empty.
+    std::int64_t m_lastY;
 };
 
 }

@@ -127,8 +127,14 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
     const Box box = Normalized(x1, y1, x2, y2);
     if (box.IsEmpty() || (box.Width() == 1 && box.Height() == 1))
         return;
+    // Without a pen, an ellipse one pixel thin is empty and one two pixels
+    // thin fills its box less the right column and the bottom row.
     if (!PenDraws() && (box.Width() < 2 || box.Height() < 2))
         return;
+    if (!PenDraws() && (box.Width() == 2 || box.Height() == 2)) {
+        FillShape(box.top, box.bottom - 1, [&](std::int64_t) { return Span{box.left, box.right - 1}; }, false);
+        return;
+    }
     const EllipseSpans ellipse(box.Width(), box.Height());
     FillShape(box.top, box.bottom, [&](std::int64_t y) {
         const Span s = ellipse.Row(y - box.top);

@@ -2,6 +2,7 @@
 // canvas's promises: clipping changes nothing inside the canvas, every
 // coordinate and pen width a record can hold stays safe and bounded, and the
 // dirty box covers every pixel that changed.
+#include "EllipseSpans.h"
 #include "GeneratedDrawings.h"
 #include "RasterCanvas.h"
 #include "ReplayEngine.h"
@@ -11,6 +12,8 @@
 
 #include <cstdlib>
 #include <limits>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace kritz::render {
@@ -92,6 +95,112 @@ TEST(ThinLine, ClippingKeepsExactlyThePixelsInsideTheBox)
                 EXPECT_FALSE(box.Contains(line.At(range.last).x, line.At(range.last).y));
             }
         }
+    }
+}
+
+// The rows of an ellipse by brute force over the quadrant, in doubled units
+// from the centre (X ≡ A, Y ≡ B mod 2), with F = X²B² + Y²A² - A²B²: each
+// row's nearest column (ties inward) where the curve is steep, each column's
+// nearest row (ties outward) where it is flat, and nothing past the first
+// row whose nearest column is the middle one.
+std::vector<Span> SlowEllipse(std::int64_t width, std::int64_t height)
+{
+    const std::int64_t A = width - 1, B = height - 1;
+    if (A < 2 || B < 2)
+        return std::vector<Span>(static_cast<std::size_t>(height), Span{0, width});
+    const auto F = [&](std::int64_t X, std::int64_t Y) { return X * X * B * B + Y * Y * A * A - A * A * B * B; };
+    std::map<std::int64_t, std::int64_t> reach;
+    std::int64_t last = B;
+    for (std::int64_t Y = B & 1; Y <= last; Y += 2) {
+        std::int64_t own = A & 1;
+        for (std::int64_t X = own; X <= A; X += 2) {
+            if (std::llabs(F(X, Y)) < std::llabs(F(own, Y)))
+                own = X;
+        }
+        if (own == (A & 1) || B * B * own > A * A * Y)
+            reach[Y] = own;
+        if (own == (A & 1))
+            last = Y;
+    }
+    for (std::int64_t X = A & 1; X <= A; X += 2) {
+        std::int64_t nearest = B & 1;
+        for (std::int64_t Y = nearest; Y <= B; Y += 2) {
+            if (std::llabs(F(X, Y)) <= std::llabs(F(X, nearest)))
+                nearest = Y;
+        }
+        if (nearest <= last && B * B * X <= A * A * nearest)
+            reach[nearest] = std::max(reach.contains(nearest) ? reach[nearest] : -1, X);
+    }
+    std::vector<Span> rows;
+    for (std::int64_t r = 0; r < height; ++r) {
+        const auto found = reach.find(std::llabs(2 * r - B));
+        rows.push_back(found == reach.end() ? Span{} : Span{(A - found->second) / 2, (A + found->second) / 2 + 1});
+    }
+    return rows;
+}
+
+TEST(EllipseSpans, EveryRowOfEverySmallEllipseMatchesTheBruteForceRule)
+{
+    for (std::int64_t w = 1; w <= 72; ++w) {
+        for (std::int64_t h = 1; h <= 72; ++h) {
+            const EllipseSpans ellipse(w, h);
+            const std::vector<Span> want = SlowEllipse(w, h);
+            for (std::int64_t r = 0; r < h; ++r) {
+                const Span got = ellipse.Row(r), expected = want[static_cast<std::size_t>(r)];
+                ASSERT_EQ(got.IsEmpty(), expected.IsEmpty()) << w << "x" << h << " row " << r;
+                if (!got.IsEmpty()) {
+                    ASSERT_EQ(got, expected) << w << "x" << h << " row " << r;
+                }
+            }
+        }
+    }
+}
+
+// Shapes measured on GDI, as the widths of the rows from the top to the
+// middle: a thin tall ellipse loses its tips, a flat one rounds its top row
+// by the columns, boxes two pixels thin are full.
+TEST(EllipseSpans, MeasuredShapes)
+{
+    const struct {
+        std::int64_t width, height;
+        std::vector<std::int64_t> rows;
+    } cases[] = {
+        {3, 10, {0, 1, 3, 3, 3}}, {20, 3, {14, 20}},          {7, 5, {3, 7, 7}},     {12, 4, {8, 12}},
+        {10, 11, {4, 6, 8, 10, 10, 10}}, {2, 5, {2, 2, 2}},   {40, 2, {40}},
+    };
+    for (const auto& c : cases) {
+        const EllipseSpans ellipse(c.width, c.height);
+        for (std::size_t r = 0; r < c.rows.size(); ++r) {
+            const Span s = ellipse.Row(static_cast<std::int64_t>(r));
+            const std::int64_t width = s.IsEmpty() ? 0 : s.right - s.left;
+            EXPECT_EQ(width, c.rows[r]) << c.width << "x" << c.height << " row " << r;
+            if (width > 0) {
+                EXPECT_EQ(s.left, (c.width - width) / 2) << c.width << "x" << c.height << " row " << r;
+            }
+        }
+    }
+}
+
+// Ellipses as wide as 32-bit coordinates allow: rows stay inside the box,
+// symmetric, and widen towards the middle.
+TEST(EllipseSpans, HugeEllipsesStayExactAndSymmetric)
+{
+    constexpr std::int64_t Huge = std::int64_t{1} << 32;
+    for (const auto& [w, h] : {std::pair{Huge - 1, Huge - 1}, {Huge - 1, 3}, {5, Huge - 2}, {65536, 40000}}) {
+        const EllipseSpans ellipse(w, h);
+        std::int64_t previous = 0;
+        for (const std::int64_t r : std::set<std::int64_t>{0, 1, 2, h / 7, h / 3, (h - 1) / 2}) {
+            const Span s = ellipse.Row(r);
+            if (s.IsEmpty() || r > (h - 1) / 2)
+                continue;
+            EXPECT_GE(s.left, 0);
+            EXPECT_LE(s.right, w);
+            EXPECT_EQ(s.left, w - s.right) << w << "x" << h << " row " << r;
+            EXPECT_EQ(ellipse.Row(h - 1 - r), s);
+            EXPECT_GE(s.right - s.left, previous);
+            previous = s.right - s.left;
+        }
+        EXPECT_EQ(ellipse.Row((h - 1) / 2), (Span{0, w}));
     }
 }
 
