@@ -301,8 +301,11 @@ void RasterCanvas::WideSegment(Point from, Point to)
     const std::int64_t top = std::max<std::int64_t>(line.Top(), 0);
     const std::int64_t bottom = std::min<std::int64_t>(line.Bottom(), m_height);
     const std::uint32_t pen = Word(m_pen.Color());
-    for (std::int64_t y = top; y < bottom; ++y)
-        PlotSpan(y, line.Row(y), pen);
+    for (std::int64_t y = top; y < bottom; ++y) {
+        const WideLine::Spans row = line.Row(y);
+        for (int i = 0; i < row.count; ++i)
+            PlotSpan(y, row.span[static_cast<std::size_t>(i)], pen);
+    }
 }
 
 template <class Rows>

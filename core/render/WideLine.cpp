@@ -5,6 +5,27 @@
 
 namespace kritz::render {
 
+namespace {
+
+__extension__ using Wide = __int128;
+
+// The smallest whole number not below num / den, for den > 0.
+std::int64_t CeilDiv(Wide num, Wide den)
+{
+    const Wide q = num / den;
+    return static_cast<std::int64_t>(q + ((num % den) > 0 ? 1 : 0));
+}
+
+std::int64_t AwayFromZero(double v) { return static_cast<std::int64_t>(v > 0 ? std::ceil(v) : std::floor(v)); }
+
+}
+
+// The body is the parallelogram from the start to the end point, moved by
+// two whole offsets across the line. The line runs downwards (or rightwards
+// when level); the unit normal is taken in single precision, as GDI takes
+// it. The first offset is half the width along the normal, rounded to the
+// nearest pixel with halves upwards; the second lies the whole width,
+// rounded away from zero, back from the first.
 WideLine::WideLine(Point from, Point to, std::int64_t width)
     : m_from(from)
     , m_to(to)
@@ -14,22 +35,25 @@ WideLine::WideLine(Point from, Point to, std::int64_t width)
     const std::int64_t half = width / 2;
     m_top = std::min(from.y, to.y) - half;
     m_bottom = std::max(from.y, to.y) - half + width;
-    const double shift = width % 2 == 0 ? -0.5 : 0.0;
-    const double dx = static_cast<double>(to.x - from.x);
-    const double dy = static_cast<double>(to.y - from.y);
-    const double length = std::hypot(dx, dy);
-    const double nx = length > 0 ? -dy / length * static_cast<double>(width) / 2 : 0;
-    const double ny = length > 0 ? dx / length * static_cast<double>(width) / 2 : 0;
-    const double ends[2][2] = {{static_cast<double>(from.x) + shift, static_cast<double>(from.y) + shift},
-                               {static_cast<double>(to.x) + shift, static_cast<double>(to.y) + shift}};
-    m_corner[0][0] = ends[0][0] + nx;
-    m_corner[0][1] = ends[0][1] + ny;
-    m_corner[1][0] = ends[1][0] + nx;
-    m_corner[1][1] = ends[1][1] + ny;
-    m_corner[2][0] = ends[1][0] - nx;
-    m_corner[2][1] = ends[1][1] - ny;
-    m_corner[3][0] = ends[0][0] - nx;
-    m_corner[3][1] = ends[0][1] - ny;
+    if (from == to)
+        return;
+    const bool reversed = to.y < from.y || (to.y == from.y && to.x < from.x);
+    const Point start = reversed ? to : from;
+    const Point end = reversed ? from : to;
+    const double dx = static_cast<double>(end.x - start.x);
+    const double dy = static_cast<double>(end.y - start.y);
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const double nx = static_cast<double>(static_cast<float>(-dy / length)) * static_cast<double>(width) / 2;
+    const double ny = static_cast<double>(static_cast<float>(dx / length)) * static_cast<double>(width) / 2;
+    const Point near{static_cast<std::int64_t>(std::floor(nx + 0.5)), static_cast<std::int64_t>(std::floor(ny + 0.5))};
+    const Point far{near.x - AwayFromZero(2 * nx), near.y - AwayFromZero(2 * ny)};
+    m_corner = {Point{start.x + near.x, start.y + near.y}, Point{end.x + near.x, end.y + near.y},
+                Point{end.x + far.x, end.y + far.y}, Point{start.x + far.x, start.y + far.y}};
+    m_hasBody = true;
+    for (const Point& c : m_corner) {
+        m_top = std::min(m_top, c.y);
+        m_bottom = std::max(m_bottom, c.y);
+    }
 }
 
 Span WideLine::DotRow(Point p, std::int64_t y) const
@@ -42,38 +66,49 @@ Span WideLine::DotRow(Point p, std::int64_t y) const
     return {s.left + p.x - half, s.right + p.x - half};
 }
 
-// Pixel centres on row y inside the body's quadrilateral.
+// Pixel centres on row y inside the body, filled as GDI fills polygons:
+// each edge holds its upper end and not its lower one, and a span holds its
+// left end and not its right one.
 Span WideLine::BodyRow(std::int64_t y) const
 {
-    const double fy = static_cast<double>(y);
-    double lo = INFINITY;
-    double hi = -INFINITY;
-    for (int i = 0; i < 4; ++i) {
-        const double* a = m_corner[i];
-        const double* b = m_corner[(i + 1) % 4];
-        if ((fy < a[1] && fy < b[1]) || (fy > a[1] && fy > b[1]))
-            continue;
-        if (a[1] == b[1]) {
-            lo = std::min({lo, a[0], b[0]});
-            hi = std::max({hi, a[0], b[0]});
-            continue;
-        }
-        const double x = a[0] + (fy - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
-    }
-    if (lo > hi)
+    if (!m_hasBody)
         return {};
-    return {static_cast<std::int64_t>(std::ceil(lo)), static_cast<std::int64_t>(std::floor(hi)) + 1};
+    std::int64_t left = 0;
+    std::int64_t right = 0;
+    int crossings = 0;
+    for (std::size_t i = 0; i < m_corner.size(); ++i) {
+        Point a = m_corner[i];
+        Point b = m_corner[(i + 1) % m_corner.size()];
+        if (a.y > b.y)
+            std::swap(a, b);
+        if (y < a.y || y >= b.y)
+            continue;
+        // x = a.x + (y - a.y)(b.x - a.x) / (b.y - a.y), rounded up.
+        const std::int64_t x =
+            CeilDiv(Wide(a.x) * (b.y - a.y) + Wide(y - a.y) * (b.x - a.x), Wide(b.y - a.y));
+        left = crossings == 0 ? x : std::min(left, x);
+        right = crossings == 0 ? x : std::max(right, x);
+        ++crossings;
+    }
+    if (crossings < 2)
+        return {};
+    return {left, right};
 }
 
-Span WideLine::Row(std::int64_t y) const
+WideLine::Spans WideLine::Row(std::int64_t y) const
 {
-    Span row{};
-    for (const Span s : {DotRow(m_from, y), DotRow(m_to, y), BodyRow(y)}) {
+    std::array<Span, 3> parts{DotRow(m_from, y), DotRow(m_to, y), BodyRow(y)};
+    std::sort(parts.begin(), parts.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+    Spans row;
+    for (const Span& s : parts) {
         if (s.IsEmpty())
             continue;
-        row = row.IsEmpty() ? s : Span{std::min(row.left, s.left), std::max(row.right, s.right)};
+        Span& last = row.span[static_cast<std::size_t>(row.count > 0 ? row.count - 1 : 0)];
+        if (row.count > 0 && s.left <= last.right) {
+            last.right = std::max(last.right, s.right);
+            continue;
+        }
+        row.span[static_cast<std::size_t>(row.count++)] = s;
     }
     return row;
 }

@@ -7,9 +7,12 @@
 #include "RasterCanvas.h"
 #include "ReplayEngine.h"
 #include "ThinLine.h"
+#include "WideLine.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -201,6 +204,103 @@ TEST(EllipseSpans, HugeEllipsesStayExactAndSymmetric)
             previous = s.right - s.left;
         }
         EXPECT_EQ(ellipse.Row((h - 1) / 2), (Span{0, w}));
+    }
+}
+
+// Whether pixel (x, y) is in a wide line, tested on its own: in the dot at
+// either end, or inside the body's corners by a crossing count in which an
+// edge holds its upper end and a pixel on the right-hand crossing is out.
+bool SlowWideLineHas(Point from, Point to, std::int64_t width, std::array<Point, 4> corners, std::int64_t x,
+                     std::int64_t y)
+{
+    const EllipseSpans dot(width, width);
+    for (const Point p : {from, to}) {
+        const std::int64_t r = y - (p.y - width / 2);
+        if (r >= 0 && r < width) {
+            const Span s = dot.Row(r);
+            if (x >= s.left + p.x - width / 2 && x < s.right + p.x - width / 2)
+                return true;
+        }
+    }
+    if (from == to)
+        return false;
+    int crossings = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        Point a = corners[i], b = corners[(i + 1) % 4];
+        if (a.y > b.y)
+            std::swap(a, b);
+        if (y >= a.y && y < b.y && a.x * (b.y - a.y) + (y - a.y) * (b.x - a.x) <= x * (b.y - a.y))
+            ++crossings;
+    }
+    return crossings % 2 == 1;
+}
+
+// The body's corners as measured on GDI: the line taken downwards, the unit
+// normal in single precision, the near offset rounded half up, the far one
+// the whole width further, rounded away from zero.
+std::array<Point, 4> BodyCorners(Point from, Point to, std::int64_t width)
+{
+    if (to.y < from.y || (to.y == from.y && to.x < from.x))
+        std::swap(from, to);
+    const double dx = double(to.x - from.x), dy = double(to.y - from.y), length = std::hypot(dx, dy);
+    const double nx = double(float(-dy / length)) * double(width) / 2, ny = double(float(dx / length)) * double(width) / 2;
+    const auto away = [](double v) { return std::int64_t(v > 0 ? std::ceil(v) : std::floor(v)); };
+    const Point a{std::int64_t(std::floor(nx + 0.5)), std::int64_t(std::floor(ny + 0.5))};
+    const Point b{a.x - away(2 * nx), a.y - away(2 * ny)};
+    return {Point{from.x + a.x, from.y + a.y}, Point{to.x + a.x, to.y + a.y}, Point{to.x + b.x, to.y + b.y},
+            Point{from.x + b.x, from.y + b.y}};
+}
+
+TEST(WideLine, EveryPixelMatchesTheDotsAndTheBodyTestedOnItsOwn)
+{
+    const Point from{5, -3};
+    for (std::int64_t width = 2; width <= 23; width += 3) {
+        for (const Point d : {Point{0, 0}, Point{19, 0}, Point{-19, 0}, Point{0, 17}, Point{0, -17}, Point{13, 13},
+                              Point{12, -16}, Point{-5, -12}, Point{-21, 8}, Point{3, 25}, Point{24, -1}}) {
+            const Point to{from.x + d.x, from.y + d.y};
+            const WideLine line(from, to, width);
+            const std::array<Point, 4> corners = BodyCorners(from, to, width);
+            for (std::int64_t y = line.Top() - 2; y < line.Bottom() + 2; ++y) {
+                const WideLine::Spans row = line.Row(y);
+                ASSERT_TRUE((y >= line.Top() && y < line.Bottom()) || row.count == 0);
+                for (std::int64_t x = from.x - 3 * width - 30; x <= from.x + 3 * width + 30; ++x) {
+                    bool drawn = false;
+                    for (int i = 0; i < row.count; ++i)
+                        drawn = drawn || (x >= row.span[i].left && x < row.span[i].right);
+                    ASSERT_EQ(drawn, SlowWideLineHas(from, to, width, corners, x, y))
+                        << "width " << width << " to (" << d.x << ", " << d.y << ") at (" << x << ", " << y << ")";
+                }
+                for (int i = 1; i < row.count; ++i)
+                    ASSERT_LT(row.span[i - 1].right, row.span[i].left) << "spans overlap or touch";
+            }
+        }
+    }
+}
+
+// Rows measured on GDI, from (0, 0): the body reaches one pixel further on
+// one side on a diagonal, the single-precision normal widens a 3-4-5 line,
+// a dot can stand apart from the body, and a level odd pen is centred.
+TEST(WideLine, MeasuredRows)
+{
+    const struct {
+        std::int64_t width;
+        Point to;
+        std::int64_t y, left, right, pixels;
+    } cases[] = {
+        {3, {20, 20}, -1, 0, 3, 3},     {3, {20, 20}, 0, -1, 4, 5},    {3, {20, 20}, 10, 8, 14, 6},
+        {3, {20, 20}, 19, 17, 21, 4},   {5, {12, -16}, -14, 7, 15, 8}, {5, {12, -16}, -9, 4, 12, 8},
+        {5, {12, -16}, 0, -2, 5, 7},    {14, {-20, 7}, 13, -22, -14, 7}, {14, {-20, 7}, 0, -22, 7, 29},
+        {3, {20, 0}, -1, 0, 21, 21},    {3, {20, 0}, 1, 0, 21, 21},
+    };
+    for (const auto& c : cases) {
+        const WideLine::Spans row = WideLine({0, 0}, c.to, c.width).Row(c.y);
+        ASSERT_GT(row.count, 0);
+        std::int64_t pixels = 0;
+        for (int i = 0; i < row.count; ++i)
+            pixels += row.span[i].right - row.span[i].left;
+        EXPECT_EQ(row.span[0].left, c.left) << c.width << " to " << c.to.x << "," << c.to.y << " row " << c.y;
+        EXPECT_EQ(row.span[row.count - 1].right, c.right) << c.width << " to " << c.to.x << "," << c.to.y << " row " << c.y;
+        EXPECT_EQ(pixels, c.pixels) << c.width << " to " << c.to.x << "," << c.to.y << " row " << c.y;
     }
 }
 
