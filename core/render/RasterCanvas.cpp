@@ -111,10 +111,10 @@ void RasterCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
         return;
     // Without a pen the inside reaches one pixel less far right and down.
     if (!PenDraws()) {
-        FillShape(box.top, box.bottom - 1, [&](std::int64_t) { return Span{box.left, box.right - 1}; }, false);
+        FillShape(box.top, box.bottom - 1, [&](std::int64_t) { return Span{box.left, box.right - 1}; }, Edge::None);
         return;
     }
-    FillShape(box.top + 1, box.bottom - 1, [&](std::int64_t) { return Span{box.left + 1, box.right - 1}; }, false);
+    FillShape(box.top + 1, box.bottom - 1, [&](std::int64_t) { return Span{box.left + 1, box.right - 1}; }, Edge::None);
     // The outline runs from the top-right corner to the left, down, right
     // and up again, as one closed figure.
     const std::array<Point, 4> corners{Point{box.right - 1, box.top}, Point{box.left, box.top},
@@ -132,14 +132,14 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
     if (!PenDraws() && (box.Width() < 2 || box.Height() < 2))
         return;
     if (!PenDraws() && (box.Width() == 2 || box.Height() == 2)) {
-        FillShape(box.top, box.bottom - 1, [&](std::int64_t) { return Span{box.left, box.right - 1}; }, false);
+        FillShape(box.top, box.bottom - 1, [&](std::int64_t) { return Span{box.left, box.right - 1}; }, Edge::None);
         return;
     }
     const EllipseSpans ellipse(box.Width(), box.Height());
     FillShape(box.top, box.bottom, [&](std::int64_t y) {
         const Span s = ellipse.Row(y - box.top);
         return Span{s.left + box.left, s.right + box.left};
-    }, PenDraws());
+    }, ShapeEdge(box));
 }
 
 void RasterCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
@@ -167,7 +167,7 @@ void RasterCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
             return Span{box.left, box.right};
         const Span s = corner.Row(cornerRow);
         return Span{box.left + s.left, box.right - cornerWidth + s.right};
-    }, PenDraws());
+    }, ShapeEdge(box));
 }
 
 void RasterCanvas::FloodFill(std::int32_t x, std::int32_t y, TColor color)
@@ -309,7 +309,7 @@ void RasterCanvas::WideSegment(Point from, Point to)
 }
 
 template <class Rows>
-void RasterCanvas::FillShape(std::int64_t top, std::int64_t bottom, const Rows& rows, bool outlined)
+void RasterCanvas::FillShape(std::int64_t top, std::int64_t bottom, const Rows& rows, Edge edge)
 {
     const std::int64_t first = std::max<std::int64_t>(top, 0);
     const std::int64_t last = std::min<std::int64_t>(bottom, m_height);
@@ -317,7 +317,7 @@ void RasterCanvas::FillShape(std::int64_t top, std::int64_t bottom, const Rows& 
     const std::uint32_t pen = Word(m_pen.Color());
     for (std::int64_t y = first; y < last; ++y) {
         const Span row = rows(y);
-        if (!outlined) {
+        if (edge == Edge::None) {
             BrushSpan(y, row, mode);
             continue;
         }
@@ -326,14 +326,22 @@ void RasterCanvas::FillShape(std::int64_t top, std::int64_t bottom, const Rows& 
         const Span below = y + 1 < bottom ? rows(y + 1) : Span{};
         const Span inside{std::max({row.left + 1, above.left, below.left}),
                           std::min({row.right - 1, above.right, below.right})};
+        if (edge == Edge::RingOverBrush)
+            BrushSpan(y, row, mode);
         if (inside.IsEmpty()) {
             PlotSpan(y, row, pen);
             continue;
         }
         PlotSpan(y, {row.left, inside.left}, pen);
-        BrushSpan(y, inside, mode);
         PlotSpan(y, {inside.right, row.right}, pen);
     }
+}
+
+RasterCanvas::Edge RasterCanvas::ShapeEdge(const Box& box) const
+{
+    if (!PenDraws())
+        return Edge::None;
+    return box.Width() > 2 && box.Height() > 2 ? Edge::RingOverBrush : Edge::Ring;
 }
 
 void RasterCanvas::Touch(const Box& box) { m_dirty = m_dirty.United(box.Intersected({0, 0, m_width, m_height})); }

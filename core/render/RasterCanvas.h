@@ -58,10 +58,17 @@ private:
     // A closed outline of 1-pixel lines through `corners`, its dash pattern
     // running on from line to line.
     void Outline(std::span<const Point> corners);
+    // How a shape's edge is drawn: not at all, as a ring of pen pixels, or
+    // as that ring over a brush that covers the whole shape.
+    enum class Edge { None, Ring, RingOverBrush };
     // A shape given row by row: rows(y) is its span on row y of [top,
-    // bottom). Its edge pixels take the pen, the rest the brush.
+    // bottom). Its edge pixels take the pen as `edge` says, the rest the
+    // brush.
     template <class Rows>
-    void FillShape(std::int64_t top, std::int64_t bottom, const Rows& rows, bool outlined);
+    void FillShape(std::int64_t top, std::int64_t bottom, const Rows& rows, Edge edge);
+    // The edge of an ellipse or rounded rectangle in `box`: GDI lays the
+    // brush under the ring, except on a box two pixels thin, all ring.
+    Edge ShapeEdge(const Box& box) const;
     bool PenDraws() const;
     bool Dashed() const;
     void Touch(const Box& box);
