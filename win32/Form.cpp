@@ -38,8 +38,6 @@ FrameStyle FrameFor(const FormLayout& layout)
         return {caption | WS_BORDER | boxes, 0};
     case TBorderStyle::bsSizeable:
         return {caption | WS_THICKFRAME | boxes, 0};
-    case TBorderStyle::bsDialog:
-        return {WS_POPUP | caption | DS_MODALFRAME, WS_EX_DLGMODALFRAME};
     case TBorderStyle::bsToolWindow:
         return {caption, WS_EX_TOOLWINDOW};
     case TBorderStyle::bsSizeToolWin:
@@ -339,25 +337,6 @@ void TForm::SetBounds(int left, int top, int width, int height)
         SetWindowPos(m_window.Get(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm::SetLeft(int left) { SetBounds(left, m_top, m_width, m_height); }
-void TForm::SetTop(int top) { SetBounds(m_left, top, m_width, m_height); }
-void TForm::SetWidth(int width) { SetBounds(m_left, m_top, width, m_height); }
-void TForm::SetHeight(int height) { SetBounds(m_left, m_top, m_width, height); }
-
-int TForm::ClientWidth()
-{
-    RECT r;
-    GetClientRect(Handle(), &r);
-    return r.right;
-}
-
-int TForm::ClientHeight()
-{
-    RECT r;
-    GetClientRect(Handle(), &r);
-    return r.bottom;
-}
-
 bool TForm::Visible() const { return m_visible && m_window; }
 
 void TForm::Show()
@@ -548,11 +527,7 @@ void TForm::FocusControl()
         stops.front()->SetFocus(true);
 }
 
-void TForm::DoShow()
-{
-    if (OnShow)
-        OnShow();
-}
+void TForm::DoShow() {}
 
 void TForm::Activate()
 {
@@ -578,11 +553,7 @@ void TForm::KeyPress(char& key)
         OnKeyPress(key);
 }
 
-void TForm::MouseDown(TMouseButton button, unsigned shift, int x, int y)
-{
-    if (OnMouseDown)
-        OnMouseDown(button, shift, x, y);
-}
+void TForm::MouseDown(TMouseButton, unsigned, int, int) {}
 
 void TForm::MouseMove(unsigned shift, int x, int y)
 {
