@@ -277,18 +277,6 @@ void TWinControl::ReadBounds()
     m_bounds = {r.left, r.top, Width(r), Height(r)};
 }
 
-COLORREF TWinControl::FaceColor() { return m_ownColor ? m_color : m_parent.FaceColor(); }
-
-HBRUSH TWinControl::FaceBrush() { return m_ownColor ? m_brush.Get() : m_parent.FaceBrush(); }
-
-void TWinControl::SetColor(unsigned long color)
-{
-    m_ownColor = true;
-    m_color = ColorToRGB(color);
-    m_brush.Reset(CreateSolidBrush(m_color));
-    InvalidateRect(Handle(), nullptr, TRUE);
-}
-
 void TWinControl::SetBounds(const TBounds& bounds)
 {
     m_bounds = bounds;
@@ -306,13 +294,6 @@ int TWinControl::ClientWidth() const
     return r.right;
 }
 
-int TWinControl::ClientHeight() const
-{
-    RECT r{};
-    GetClientRect(Handle(), &r);
-    return r.bottom;
-}
-
 void TWinControl::SetAlign(TAlign align)
 {
     m_align = align;
@@ -327,12 +308,6 @@ std::string TWinControl::Text() const
 }
 
 void TWinControl::SetText(const std::string& text) { SetWindowTextA(Handle(), text.c_str()); }
-
-int TWinControl::TabOrder() const
-{
-    const auto& siblings = m_parent.Controls();
-    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
-}
 
 void TWinControl::SetTabOrder(int index) { m_parent.MoveInTabOrder(*this, index); }
 
@@ -401,13 +376,6 @@ void TPanel::SetBevelInner(TBevelCut bevel)
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-void TPanel::SetBevelOuter(TBevelCut bevel)
-{
-    m_bevelOuter = bevel;
-    Realign();
-    InvalidateRect(Handle(), nullptr, TRUE);
-}
-
 void TPanel::SetAlignment(TAlignment alignment)
 {
     m_alignment = alignment;
@@ -417,8 +385,8 @@ void TPanel::SetAlignment(TAlignment alignment)
 RECT TPanel::AlignArea()
 {
     RECT area = TWinControl::AlignArea();
-    const int bevels = (m_bevelInner != TBevelCut::bvNone) + (m_bevelOuter != TBevelCut::bvNone);
-    InflateRect(&area, -bevels, -bevels);
+    if (m_bevelInner != TBevelCut::bvNone)
+        InflateRect(&area, -1, -1);
     return area;
 }
 
@@ -449,10 +417,8 @@ void TPanel::Paint(HDC dc)
     RECT r{};
     GetClientRect(Handle(), &r);
     FillRect(dc, &r, FaceBrush());
-    for (const TBevelCut bevel : {m_bevelOuter, m_bevelInner}) {
-        if (bevel == TBevelCut::bvNone)
-            continue;
-        DrawEdge(dc, &r, bevel == TBevelCut::bvRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
+    if (m_bevelInner != TBevelCut::bvNone) {
+        DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
         InflateRect(&r, -1, -1);
     }
     const std::string caption = Text();
@@ -814,8 +780,7 @@ void TStatusBar::SetSimplePanel(bool simple) { SendMessageA(Handle(), SB_SIMPLE,
 
 void TStatusBar::SetSimpleText(const std::string& text)
 {
-    m_simpleText = text;
-    SendMessageA(Handle(), SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(m_simpleText.c_str()));
+    SendMessageA(Handle(), SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 }

@@ -16,7 +16,7 @@
 namespace kritz::win {
 
 enum class TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
-enum class TBevelCut : std::uint8_t { bvNone, bvLowered, bvRaised };
+enum class TBevelCut : std::uint8_t { bvNone, bvLowered };
 enum class TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
 enum class TBitBtnKind : std::uint8_t { bkCustom, bkOK, bkCancel };
 
@@ -36,16 +36,13 @@ public:
     TControlParent& Parent() const { return m_parent; }
     TForm& ParentForm() override { return m_parent.ParentForm(); }
     HFONT Font() override { return m_parent.Font(); }
-    COLORREF FaceColor() override;
-    HBRUSH FaceBrush() override;
-    // Own colour instead of the parent's.
-    void SetColor(unsigned long color);
+    COLORREF FaceColor() override { return m_parent.FaceColor(); }
+    HBRUSH FaceBrush() override { return m_parent.FaceBrush(); }
 
     const TBounds& Bounds() const { return m_bounds; }
     void SetBounds(const TBounds& bounds);
     void SetWidth(int width);
     int ClientWidth() const;
-    int ClientHeight() const;
     TAlign Align() const { return m_align; }
     void SetAlign(TAlign align);
 
@@ -54,7 +51,6 @@ public:
     int Tag() const { return m_tag; }
     void SetTag(int tag) { m_tag = tag; }
 
-    int TabOrder() const;
     void SetTabOrder(int index);
     bool TabStop() const { return m_tabStop; }
     void SetTabStop(bool tabStop) { m_tabStop = tabStop; }
@@ -108,9 +104,6 @@ private:
     TAlign m_align = TAlign::alNone;
     int m_tag = 0;
     bool m_tabStop = false;
-    bool m_ownColor = false;
-    COLORREF m_color = 0;
-    UniqueBrush m_brush;
 };
 
 class TPanel : public TWinControl {
@@ -118,7 +111,6 @@ public:
     TPanel(TControlParent& parent, const TBounds& bounds, const std::string& caption = {});
 
     void SetBevelInner(TBevelCut bevel);
-    void SetBevelOuter(TBevelCut bevel);
     void SetAlignment(TAlignment alignment);
 
 protected:
@@ -129,7 +121,6 @@ private:
     void Paint(HDC dc);
 
     TBevelCut m_bevelInner = TBevelCut::bvNone;
-    TBevelCut m_bevelOuter = TBevelCut::bvNone;
     TAlignment m_alignment = TAlignment::taCenter;
 };
 
@@ -254,10 +245,6 @@ public:
     // On: one text across the whole bar.
     void SetSimplePanel(bool simple);
     void SetSimpleText(const std::string& text);
-    std::string SimpleText() const { return m_simpleText; }
-
-private:
-    std::string m_simpleText;
 };
 
 // The controls below a holder that Tab moves through, in tab order: those
