@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Exceptions.h"
+#include "Form.h"
 
 #include <commctrl.h>
 #include <windowsx.h>

@@ -3,8 +3,8 @@
 // its design-time bounds and destroyed with the object.
 #pragma once
 
+#include "BorderStyle.h"
 #include "ControlParent.h"
-#include "Form.h"
 #include "Glyphs.h"
 #include "Handles.h"
 

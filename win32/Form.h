@@ -3,6 +3,7 @@
 // are a FormLayout value, which a derived form takes from its base and amends.
 #pragma once
 
+#include "BorderStyle.h"
 #include "ControlParent.h"
 #include "Handles.h"
 
@@ -15,7 +16,6 @@ namespace kritz::win {
 class TApplication;
 class TTimer;
 
-enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsToolWindow, bsSizeToolWin };
 enum class TPosition { poDesigned, poScreenCenter };
 
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
