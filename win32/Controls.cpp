@@ -336,30 +336,6 @@ char TWinControl::AccessKey() const
     return 0;
 }
 
-std::vector<TWinControl*> TabStops(const TControlParent& root)
-{
-    std::vector<TWinControl*> stops;
-    for (TWinControl* c : root.Controls()) {
-        if (!c->CanFocus())
-            continue;
-        if (c->TabStop())
-            stops.push_back(c);
-        const std::vector<TWinControl*> inner = TabStops(*c);
-        stops.insert(stops.end(), inner.begin(), inner.end());
-    }
-    return stops;
-}
-
-TWinControl* FindControl(const TControlParent& root, const std::function<bool(const TWinControl&)>& wanted)
-{
-    for (TWinControl* c : root.Controls()) {
-        if (wanted(*c))
-            return c;
-        if (TWinControl* inner = FindControl(*c, wanted))
-            return inner;
-    }
-    return nullptr;
-}
 
 // ---- panels and group boxes
 

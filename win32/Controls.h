@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace kritz::win {
 
@@ -246,11 +245,5 @@ public:
     void SetSimplePanel(bool simple);
     void SetSimpleText(const std::string& text);
 };
-
-// The controls below a holder that Tab moves through, in tab order: those
-// that can take the focus and are tab stops.
-std::vector<TWinControl*> TabStops(const TControlParent& root);
-// The first control below a holder, depth first in tab order, that is wanted.
-TWinControl* FindControl(const TControlParent& root, const std::function<bool(const TWinControl&)>& wanted);
 
 }

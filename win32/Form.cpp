@@ -1,15 +1,11 @@
 #include "Form.h"
 
 #include "Application.h"
-#include "Controls.h"
 #include "Exceptions.h"
 #include "Timer.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
-
-#include <algorithm>
-#include <cctype>
 
 namespace kritz::win {
 
@@ -214,15 +210,14 @@ LRESULT TForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
-            if (const HWND focus = GetFocus(); focus && IsChild(m_window.Get(), focus))
-                m_lastFocus = focus;
+            m_dialogKeys.SaveFocus(m_window.Get());
             Deactivate();
         } else {
             Activate();
         }
         break;
     case WM_SETFOCUS:
-        FocusControl();
+        m_dialogKeys.RestoreFocus(m_window.Get());
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
@@ -440,7 +435,7 @@ bool TForm::PreProcessMessage(MSG& message)
                 return true;
             message.wParam = key;
         }
-        return message.message == WM_KEYDOWN && DialogKey(static_cast<WORD>(message.wParam));
+        return message.message == WM_KEYDOWN && m_dialogKeys.DialogKey(static_cast<WORD>(message.wParam));
     case WM_CHAR:
         if (m_layout.keyPreview && toControl) {
             char key = static_cast<char>(message.wParam);
@@ -451,80 +446,10 @@ bool TForm::PreProcessMessage(MSG& message)
         }
         return false;
     case WM_SYSCHAR:
-        return AccessKey(static_cast<char>(message.wParam));
+        return m_dialogKeys.AccessKey(static_cast<char>(message.wParam));
     default:
         return false;
     }
-}
-
-bool TForm::DialogKey(WORD key)
-{
-    switch (key) {
-    case VK_TAB:
-        if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
-            return false;
-        return SelectNext(GetKeyState(VK_SHIFT) >= 0);
-    case VK_RETURN: {
-        TWinControl* focused = TWinControl::FromHandle(GetFocus());
-        TWinControl* target = focused && focused->ClicksOnReturn()
-                                  ? focused
-                                  : FindControl(*this, [](const TWinControl& c) { return c.IsDefault() && c.CanFocus(); });
-        if (!target)
-            return false;
-        target->Click();
-        return true;
-    }
-    case VK_ESCAPE: {
-        TWinControl* cancel = FindControl(*this, [](const TWinControl& c) { return c.IsCancel() && c.CanFocus(); });
-        if (!cancel)
-            return false;
-        cancel->Click();
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-bool TForm::AccessKey(char key)
-{
-    const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
-    TWinControl* target =
-        FindControl(*this, [wanted](const TWinControl& c) { return c.AccessKey() == wanted && c.CanFocus(); });
-    if (!target)
-        return false;
-    if (target->ClicksOnReturn())
-        target->Click();
-    else
-        target->SetFocus(true);
-    return true;
-}
-
-bool TForm::SelectNext(bool forward)
-{
-    const std::vector<TWinControl*> stops = TabStops(*this);
-    if (stops.empty())
-        return false;
-    const auto at = std::find(stops.begin(), stops.end(), TWinControl::FromHandle(GetFocus()));
-    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(stops.size());
-    std::ptrdiff_t next = forward ? 0 : count - 1;
-    if (at != stops.end())
-        next = ((at - stops.begin()) + (forward ? 1 : count - 1)) % count;
-    stops[static_cast<std::size_t>(next)]->SetFocus(true);
-    return true;
-}
-
-// The focus that comes to the form goes on to the control that had it last,
-// or to the first one in tab order.
-void TForm::FocusControl()
-{
-    if (m_lastFocus && IsChild(m_window.Get(), m_lastFocus) && IsWindowVisible(m_lastFocus)) {
-        ::SetFocus(m_lastFocus);
-        return;
-    }
-    const std::vector<TWinControl*> stops = TabStops(*this);
-    if (!stops.empty())
-        stops.front()->SetFocus(true);
 }
 
 void TForm::DoShow() {}

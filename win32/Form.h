@@ -5,6 +5,7 @@
 
 #include "BorderStyle.h"
 #include "ControlParent.h"
+#include "DialogKeys.h"
 #include "Handles.h"
 
 #include <functional>
@@ -158,11 +159,6 @@ private:
     void WatchParent();
     void ReadBounds();
     bool IsMainForm() const;
-    bool DialogKey(WORD key);
-    bool AccessKey(char key);
-    bool SelectNext(bool forward);
-    void FocusControl();
-
 
     TApplication* m_owner = nullptr;
     HWND m_parentWindow = nullptr;
@@ -171,8 +167,7 @@ private:
     UniqueBrush m_background;
     UniqueFont m_font;
     UniqueWindow m_hints;  // after m_window: destroyed first
-    // The control that had the focus when the form was last deactivated.
-    HWND m_lastFocus = nullptr;
+    TDialogKeys m_dialogKeys{*this};
     std::unique_ptr<TTimer> m_parentWatch;
     int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     TCursor m_cursor = crDefault;
