@@ -4,7 +4,6 @@
 #include "Exceptions.h"
 #include "Timer.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 namespace kritz::win {
@@ -402,24 +401,6 @@ int TForm::ShowModal()
             m_modalResult = mrCancel;
     }
     return m_modalResult;
-}
-
-void TForm::AddHint(HWND control, const std::string& hint)
-{
-    if (!m_hints) {
-        m_hints.Reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
-                                      GetModuleHandleA(nullptr), nullptr));
-        if (!m_hints)
-            throw EOSError("Error creating window: " + SystemErrorText(GetLastError()));
-    }
-    TOOLINFOA tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = GetParent(control);
-    tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = const_cast<char*>(hint.c_str());
-    SendMessageA(m_hints.Get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 bool TForm::PreProcessMessage(MSG& message)

@@ -7,6 +7,7 @@
 #include "ControlParent.h"
 #include "DialogKeys.h"
 #include "Handles.h"
+#include "Hints.h"
 
 #include <functional>
 #include <memory>
@@ -97,7 +98,7 @@ public:
     COLORREF FaceColor() override { return ColorToRGB(m_layout.color); }
     HBRUSH FaceBrush() override { return m_background.Get(); }
     // Shows the hint as a tooltip while the pointer rests on the window.
-    void AddHint(HWND control, const std::string& hint);
+    void AddHint(HWND control, const std::string& hint) { m_hints.Add(control, hint); }
     // The form's part in the message loop, before a message is translated
     // and dispatched: key preview, Tab and Shift+Tab between the controls,
     // Enter for the focused or the default button, Esc for the cancel
@@ -166,7 +167,7 @@ private:
     UniqueWindow m_window;
     UniqueBrush m_background;
     UniqueFont m_font;
-    UniqueWindow m_hints;  // after m_window: destroyed first
+    THints m_hints{*this};  // after m_window: destroyed first
     TDialogKeys m_dialogKeys{*this};
     std::unique_ptr<TTimer> m_parentWatch;
     int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
