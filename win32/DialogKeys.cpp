@@ -1,6 +1,6 @@
 #include "DialogKeys.h"
 
-#include "Controls.h"
+#include "WinControl.h"
 
 #include <algorithm>
 #include <cctype>
