@@ -47,15 +47,6 @@ inline void SendClick()
     SendMouse(MOUSEEVENTF_LEFTUP);
 }
 
-// Handles this process's messages for about `milliseconds`.
-inline void Pump(int milliseconds)
-{
-    for (int waited = 0; waited < milliseconds; waited += 10) {
-        win::Application().ProcessMessages();
-        Sleep(10);
-    }
-}
-
 // How long a test waits for what it expects: long enough for a loaded
 // machine, and a wait that succeeds ends as soon as the condition holds.
 constexpr int Deadline = 5000;
