@@ -197,8 +197,10 @@ TEST_F(SaverFiles, PreviewReplaysThePreviewFileIgnoresInputAndEndsWithItsHost)
     WriteAnimation("KritzSSx.Krz", RedSquareThenPause());
     const Program saver = StartSaver("/P " + handle);
     HWND child = nullptr;
-    const auto findChild = [&] { return FindWindowExA(host.Get(), nullptr, "WindowsScreenSaverClass", nullptr); };
-    WaitUntil([&] { return (child = findChild()) != nullptr; });
+    WaitUntil([&] {
+        child = FindWindowExA(host.Get(), nullptr, "WindowsScreenSaverClass", nullptr);
+        return child && IsWindowVisible(child);
+    });
     ASSERT_NE(child, nullptr);
     RECT r;
     GetWindowRect(child, &r);

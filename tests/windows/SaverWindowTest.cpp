@@ -187,10 +187,14 @@ struct ChildProcess {
     }
 };
 
+// The saver's window in the host once it shows there.
 HWND FindSaverChild(HWND host)
 {
     HWND child = nullptr;
-    WaitUntil([&] { return (child = FindWindowExA(host, nullptr, "WindowsScreenSaverClass", nullptr)) != nullptr; });
+    WaitUntil([&] {
+        child = FindWindowExA(host, nullptr, "WindowsScreenSaverClass", nullptr);
+        return child && IsWindowVisible(child);
+    });
     return child;
 }
 
