@@ -211,20 +211,33 @@ TEST_F(OptionsDialog, TheStatusBarExplainsTheAreaUnderThePointer)
         {"Cancel", d.cancel, 30, 12, cancel},
         {"left part of the button band", d.form, 20, client.bottom - 25, 0},
     };
+    // Under Wine a move made while the program is still taking the one before
+    // has been seen to go missing: each is made again until it is taken.
+    constexpr ULONGLONG MoveAgainAfter = 250;
     std::optional<std::size_t> before;
     for (const auto& step : steps) {
         POINT p{step.x, step.y};
         ClientToScreen(step.window, &p);
-        // Real pointer motion, in the 0 to 65535 range of the screen.
-        SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, p.x * 65536 / GetSystemMetrics(SM_CXSCREEN) + 1,
-                  p.y * 65536 / GetSystemMetrics(SM_CYSCREEN) + 1);
         // A new text shows that the program has taken the move. A step that
         // keeps the text goes onto a button, which lights up when it takes it.
-        if (step.length == before) {
-            EXPECT_TRUE(WaitUntil([&] { return (SendMessageA(step.window, BM_GETSTATE, 0, 0) & BST_HOT) != 0; }))
-                << step.what << ": the move was not taken";
+        const bool keeps = step.length == before;
+        const auto taken = [&] {
+            return keeps ? (SendMessageA(step.window, BM_GETSTATE, 0, 0) & BST_HOT) != 0 : shown() == step.length;
+        };
+        ULONGLONG moved = 0;
+        const bool seen = WaitUntil([&] {
+            if (GetTickCount64() - moved >= MoveAgainAfter) {
+                // Real pointer motion, in the 0 to 65535 range of the screen.
+                SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, p.x * 65536 / GetSystemMetrics(SM_CXSCREEN) + 1,
+                          p.y * 65536 / GetSystemMetrics(SM_CYSCREEN) + 1);
+                moved = GetTickCount64();
+            }
+            return taken();
+        });
+        if (keeps) {
+            EXPECT_TRUE(seen) << step.what << ": the move was not taken";
         }
-        EXPECT_EQ(WaitForValue(shown, step.length), step.length) << step.what;
+        EXPECT_EQ(shown(), step.length) << step.what;
         before = step.length;
     }
     PostMessageA(d.cancel, BM_CLICK, 0, 0);
