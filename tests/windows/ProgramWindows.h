@@ -92,12 +92,12 @@ inline HWND WindowOf(const Program& program, const std::function<bool(HWND)>& wa
 }
 
 // The first visible top-level window of the process that `wanted` accepts,
-// waiting up to `ms`.
-inline HWND WaitForWindow(const Program& program, const std::function<bool(HWND)>& wanted, int ms = Deadline)
+// once there is one.
+inline HWND WaitForWindow(const Program& program, const std::function<bool(HWND)>& wanted)
 {
     const auto shown = [&](HWND w) { return IsWindowVisible(w) && wanted(w); };
     HWND found = nullptr;
-    WaitUntil([&] { return (found = WindowOf(program, shown)) != nullptr; }, ms);
+    WaitUntil([&] { return (found = WindowOf(program, shown)) != nullptr; });
     return found;
 }
 
@@ -139,12 +139,12 @@ struct MessageBoxSeen {
 // Message boxes and the system's common dialogs.
 inline bool IsSystemDialog(HWND window) { return ClassOf(window) == "#32770"; }
 
-// Waits up to `ms` for a message box of the process, reads it, presses its
-// OK button and waits until it has gone: what the program does next, it does
-// after its message box.
-inline std::optional<MessageBoxSeen> AnswerMessageBox(const Program& program, int ms = Deadline)
+// Waits for a message box of the process, reads it, presses its OK button
+// and waits until it has gone: what the program does next, it does after its
+// message box.
+inline std::optional<MessageBoxSeen> AnswerMessageBox(const Program& program)
 {
-    const HWND box = WaitForWindow(program, IsSystemDialog, ms);
+    const HWND box = WaitForWindow(program, IsSystemDialog);
     if (!box)
         return std::nullopt;
     char text[1024] = {};

@@ -72,15 +72,13 @@ bool WaitUntil(Condition&& condition, int ms = Deadline)
 // What `read` gives as soon as it gives `expected`, else what it gives at
 // the deadline, for the assertion that follows to show.
 template <typename Read, typename Expected>
-auto WaitForValue(Read&& read, const Expected& expected, int ms = Deadline)
+auto WaitForValue(Read&& read, const Expected& expected)
 {
     decltype(read()) value{};
-    WaitUntil(
-        [&] {
-            value = read();
-            return value == expected;
-        },
-        ms);
+    WaitUntil([&] {
+        value = read();
+        return value == expected;
+    });
     return value;
 }
 
