@@ -94,7 +94,7 @@ protected:
     };
     Window Open(Program& program)
     {
-        EXPECT_TRUE(program.started);
+        EXPECT_TRUE(program.started) << "CreateProcess failed with error " << program.startError;
         Window w{};
         w.form = WaitForWindow(program, "TfrmMain", "Kritz Resolution Converter");
         EXPECT_NE(w.form, nullptr);

@@ -63,7 +63,7 @@ protected:
     };
     Dialog Open(const Program& program)
     {
-        EXPECT_TRUE(program.started);
+        EXPECT_TRUE(program.started) << "CreateProcess failed with error " << program.startError;
         Dialog d{};
         d.form = WaitForWindow(program, "TdlgOptions", "Kritz Screen Saver Options");
         EXPECT_NE(d.form, nullptr);

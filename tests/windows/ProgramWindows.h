@@ -18,11 +18,17 @@ public:
     // Starts `path` with the arguments, in `directory` (or this process's).
     Program(const std::string& path, const std::string& arguments, const std::string& directory = {})
     {
-        std::string command = "\"" + path + "\"" + (arguments.empty() ? "" : " " + arguments);
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                 directory.empty() ? nullptr : directory.c_str(), &startup, &info) != FALSE;
+        // Wine on a loaded machine now and then fails to create a process
+        // at all; that says nothing of the program, so it is tried again.
+        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+            std::string command = "\"" + path + "\"" + (arguments.empty() ? "" : " " + arguments);
+            STARTUPINFOA startup{};
+            startup.cb = sizeof startup;
+            started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                     directory.empty() ? nullptr : directory.c_str(), &startup, &info) != FALSE;
+            if (!started)
+                startError = GetLastError();
+        }
     }
     ~Program()
     {
@@ -48,6 +54,7 @@ public:
     }
 
     bool started = false;
+    DWORD startError = 0;  // of the last failed attempt
     PROCESS_INFORMATION info{};
 };
 
