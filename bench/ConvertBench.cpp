@@ -6,7 +6,7 @@
 // so the figures compare the work per byte, not the disk.
 #include "Conversion.h"
 #include "DrawRecord.h"
-#include "NativeFiles.h"
+#include "PosixFiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,7 +101,7 @@ const Workspace& Files()
 void BM_Convert(benchmark::State& state)
 {
     const Workspace& files = Files();
-    NativeFiles native;
+    PosixFiles native;
     const ConversionInputs inputs{files.Source(), "", files.Dest(), "", "640", "480", "1024", "768"};
     for (auto _ : state) {
         const ConversionOutcome outcome = ConvertAnimation(inputs, native);

@@ -82,9 +82,10 @@ public:
 
     void Commit() override
     {
-        if (!CloseHandle(m_file.Release()))
+        // On the disk before it takes the destination's place.
+        if (!FlushFileBuffers(m_file.Get()) || !CloseHandle(m_file.Release()))
             throw Failure("cannot write " + m_target);
-        if (!MoveFileExA(m_temporary.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING))
+        if (!MoveFileExA(m_temporary.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             throw Failure("cannot replace " + m_target);
         m_committed = true;
     }
@@ -149,6 +150,9 @@ bool Win32Files::SameFile(const std::string& source, const std::string& destinat
 std::unique_ptr<Replacement> Win32Files::CreateReplacement(const std::string& destination)
 {
     RequireNameable(destination);
+    // A device (NUL, CON, COM1, a pipe) is no file to replace.
+    if (const FileHandle existing = OpenForIdentity(destination); existing && GetFileType(existing.Get()) != FILE_TYPE_DISK)
+        throw IoError(destination + " is not a file on a disk");
     const std::string folder = FolderOf(destination);
     // Names tried in turn until one is free; CREATE_NEW never takes a file
     // that exists.

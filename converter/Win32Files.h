@@ -14,7 +14,8 @@ public:
     // By volume serial number and file index.
     bool SameFile(const std::string& source, const std::string& destination) override;
     // A new file of a name of its own in the destination's folder, shared
-    // with nobody, moved over the destination on commit.
+    // with nobody, flushed to the disk and moved over the destination on
+    // commit. A destination that is a device is refused.
     std::unique_ptr<Replacement> CreateReplacement(const std::string& destination) override;
 };
 

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Exceptions.h"
+#include "Form.h"
 
 #include <cctype>
 
@@ -11,6 +12,8 @@ TApplication& Application()
     static TApplication application;
     return application;
 }
+
+TApplication::~TApplication() = default;
 
 HWND TApplication::Handle()
 {

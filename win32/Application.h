@@ -2,7 +2,7 @@
 // message loop, and reports errors that escape an event handler.
 #pragma once
 
-#include "Form.h"
+#include "Handles.h"
 
 #include <exception>
 #include <memory>
@@ -13,9 +13,12 @@
 
 namespace kritz::win {
 
+class TForm;
+
 class TApplication {
 public:
     TApplication() = default;
+    ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 

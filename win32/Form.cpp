@@ -1,15 +1,10 @@
 #include "Form.h"
 
 #include "Application.h"
-#include "Controls.h"
 #include "Exceptions.h"
 #include "Timer.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
-
-#include <algorithm>
-#include <cctype>
 
 namespace kritz::win {
 
@@ -38,8 +33,6 @@ FrameStyle FrameFor(const FormLayout& layout)
         return {caption | WS_BORDER | boxes, 0};
     case TBorderStyle::bsSizeable:
         return {caption | WS_THICKFRAME | boxes, 0};
-    case TBorderStyle::bsDialog:
-        return {WS_POPUP | caption | DS_MODALFRAME, WS_EX_DLGMODALFRAME};
     case TBorderStyle::bsToolWindow:
         return {caption, WS_EX_TOOLWINDOW};
     case TBorderStyle::bsSizeToolWin:
@@ -216,15 +209,14 @@ LRESULT TForm::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
-            if (const HWND focus = GetFocus(); focus && IsChild(m_window.Get(), focus))
-                m_lastFocus = focus;
+            m_dialogKeys.SaveFocus(m_window.Get());
             Deactivate();
         } else {
             Activate();
         }
         break;
     case WM_SETFOCUS:
-        FocusControl();
+        m_dialogKeys.RestoreFocus(m_window.Get());
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
@@ -339,25 +331,6 @@ void TForm::SetBounds(int left, int top, int width, int height)
         SetWindowPos(m_window.Get(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm::SetLeft(int left) { SetBounds(left, m_top, m_width, m_height); }
-void TForm::SetTop(int top) { SetBounds(m_left, top, m_width, m_height); }
-void TForm::SetWidth(int width) { SetBounds(m_left, m_top, width, m_height); }
-void TForm::SetHeight(int height) { SetBounds(m_left, m_top, m_width, height); }
-
-int TForm::ClientWidth()
-{
-    RECT r;
-    GetClientRect(Handle(), &r);
-    return r.right;
-}
-
-int TForm::ClientHeight()
-{
-    RECT r;
-    GetClientRect(Handle(), &r);
-    return r.bottom;
-}
-
 bool TForm::Visible() const { return m_visible && m_window; }
 
 void TForm::Show()
@@ -430,24 +403,6 @@ int TForm::ShowModal()
     return m_modalResult;
 }
 
-void TForm::AddHint(HWND control, const std::string& hint)
-{
-    if (!m_hints) {
-        m_hints.Reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
-                                      GetModuleHandleA(nullptr), nullptr));
-        if (!m_hints)
-            throw EOSError("Error creating window: " + SystemErrorText(GetLastError()));
-    }
-    TOOLINFOA tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = GetParent(control);
-    tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = const_cast<char*>(hint.c_str());
-    SendMessageA(m_hints.Get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-}
-
 bool TForm::PreProcessMessage(MSG& message)
 {
     const bool toControl = message.hwnd != m_window.Get();
@@ -461,7 +416,7 @@ bool TForm::PreProcessMessage(MSG& message)
                 return true;
             message.wParam = key;
         }
-        return message.message == WM_KEYDOWN && DialogKey(static_cast<WORD>(message.wParam));
+        return message.message == WM_KEYDOWN && m_dialogKeys.DialogKey(static_cast<WORD>(message.wParam));
     case WM_CHAR:
         if (m_layout.keyPreview && toControl) {
             char key = static_cast<char>(message.wParam);
@@ -472,87 +427,13 @@ bool TForm::PreProcessMessage(MSG& message)
         }
         return false;
     case WM_SYSCHAR:
-        return AccessKey(static_cast<char>(message.wParam));
+        return m_dialogKeys.AccessKey(static_cast<char>(message.wParam));
     default:
         return false;
     }
 }
 
-bool TForm::DialogKey(WORD key)
-{
-    switch (key) {
-    case VK_TAB:
-        if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
-            return false;
-        return SelectNext(GetKeyState(VK_SHIFT) >= 0);
-    case VK_RETURN: {
-        TWinControl* focused = TWinControl::FromHandle(GetFocus());
-        TWinControl* target = focused && focused->ClicksOnReturn()
-                                  ? focused
-                                  : FindControl(*this, [](const TWinControl& c) { return c.IsDefault() && c.CanFocus(); });
-        if (!target)
-            return false;
-        target->Click();
-        return true;
-    }
-    case VK_ESCAPE: {
-        TWinControl* cancel = FindControl(*this, [](const TWinControl& c) { return c.IsCancel() && c.CanFocus(); });
-        if (!cancel)
-            return false;
-        cancel->Click();
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-bool TForm::AccessKey(char key)
-{
-    const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
-    TWinControl* target =
-        FindControl(*this, [wanted](const TWinControl& c) { return c.AccessKey() == wanted && c.CanFocus(); });
-    if (!target)
-        return false;
-    if (target->ClicksOnReturn())
-        target->Click();
-    else
-        target->SetFocus(true);
-    return true;
-}
-
-bool TForm::SelectNext(bool forward)
-{
-    const std::vector<TWinControl*> stops = TabStops(*this);
-    if (stops.empty())
-        return false;
-    const auto at = std::find(stops.begin(), stops.end(), TWinControl::FromHandle(GetFocus()));
-    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(stops.size());
-    std::ptrdiff_t next = forward ? 0 : count - 1;
-    if (at != stops.end())
-        next = ((at - stops.begin()) + (forward ? 1 : count - 1)) % count;
-    stops[static_cast<std::size_t>(next)]->SetFocus(true);
-    return true;
-}
-
-// The focus that comes to the form goes on to the control that had it last,
-// or to the first one in tab order.
-void TForm::FocusControl()
-{
-    if (m_lastFocus && IsChild(m_window.Get(), m_lastFocus) && IsWindowVisible(m_lastFocus)) {
-        ::SetFocus(m_lastFocus);
-        return;
-    }
-    const std::vector<TWinControl*> stops = TabStops(*this);
-    if (!stops.empty())
-        stops.front()->SetFocus(true);
-}
-
-void TForm::DoShow()
-{
-    if (OnShow)
-        OnShow();
-}
+void TForm::DoShow() {}
 
 void TForm::Activate()
 {
@@ -578,11 +459,7 @@ void TForm::KeyPress(char& key)
         OnKeyPress(key);
 }
 
-void TForm::MouseDown(TMouseButton button, unsigned shift, int x, int y)
-{
-    if (OnMouseDown)
-        OnMouseDown(button, shift, x, y);
-}
+void TForm::MouseDown(TMouseButton, unsigned, int, int) {}
 
 void TForm::MouseMove(unsigned shift, int x, int y)
 {

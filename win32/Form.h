@@ -3,8 +3,11 @@
 // are a FormLayout value, which a derived form takes from its base and amends.
 #pragma once
 
+#include "BorderStyle.h"
 #include "ControlParent.h"
+#include "DialogKeys.h"
 #include "Handles.h"
+#include "Hints.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +18,6 @@ namespace kritz::win {
 class TApplication;
 class TTimer;
 
-enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum class TPosition { poDesigned, poScreenCenter };
 
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
@@ -64,7 +66,7 @@ struct TCreateParams {
 
 enum TShiftState : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
-enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+enum class TCloseAction { caNone, caHide, caFree };
 enum TCursor : int { crDefault = 0, crNone = -1 };
 
 // The shift state of the keyboard now, and of a mouse message's key flags.
@@ -72,7 +74,6 @@ unsigned ShiftFromKeys();
 unsigned ShiftFromMouse(WPARAM keys);
 
 inline constexpr int mrNone = 0;
-inline constexpr int mrOk = 1;
 inline constexpr int mrCancel = 2;
 
 class TForm : public TControlParent {
@@ -97,7 +98,7 @@ public:
     COLORREF FaceColor() override { return ColorToRGB(m_layout.color); }
     HBRUSH FaceBrush() override { return m_background.Get(); }
     // Shows the hint as a tooltip while the pointer rests on the window.
-    void AddHint(HWND control, const std::string& hint);
+    void AddHint(HWND control, const std::string& hint) { m_hints.Add(control, hint); }
     // The form's part in the message loop, before a message is translated
     // and dispatched: key preview, Tab and Shift+Tab between the controls,
     // Enter for the focused or the default button, Esc for the cancel
@@ -108,17 +109,9 @@ public:
     HWND ParentWindow() const { return m_parentWindow; }
     const FormLayout& Layout() const { return m_layout; }
 
-    int Left() const { return m_left; }
-    int Top() const { return m_top; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    void SetLeft(int left);
-    void SetTop(int top);
-    void SetWidth(int width);
-    void SetHeight(int height);
     void SetBounds(int left, int top, int width, int height);
-    int ClientWidth();
-    int ClientHeight();
 
     bool Visible() const;
     void Show();
@@ -130,19 +123,16 @@ public:
     // The main form ends the application; a modal form ends its showing;
     // any other form hides. OnClose may change that.
     void Close();
-    // Shows the form and runs a message loop until ModalResult is set, the
-    // window is destroyed, or the application ends. Returns the result.
+    // Shows the form and runs a message loop until a modal result is set,
+    // the window is destroyed, or the application ends. Returns the result.
     int ShowModal();
-    int ModalResult() const { return m_modalResult; }
     void SetModalResult(int result) { m_modalResult = result; }
 
     std::function<void(TCloseAction&)> OnClose;
-    std::function<void()> OnShow;
     std::function<void()> OnActivate;
     std::function<void()> OnDeactivate;
     std::function<void(WORD& key, unsigned shift)> OnKeyDown;
     std::function<void(char& key)> OnKeyPress;
-    std::function<void(TMouseButton, unsigned shift, int x, int y)> OnMouseDown;
     std::function<void(unsigned shift, int x, int y)> OnMouseMove;
 
 protected:
@@ -170,11 +160,6 @@ private:
     void WatchParent();
     void ReadBounds();
     bool IsMainForm() const;
-    bool DialogKey(WORD key);
-    bool AccessKey(char key);
-    bool SelectNext(bool forward);
-    void FocusControl();
-
 
     TApplication* m_owner = nullptr;
     HWND m_parentWindow = nullptr;
@@ -182,9 +167,8 @@ private:
     UniqueWindow m_window;
     UniqueBrush m_background;
     UniqueFont m_font;
-    UniqueWindow m_hints;  // after m_window: destroyed first
-    // The control that had the focus when the form was last deactivated.
-    HWND m_lastFocus = nullptr;
+    THints m_hints{*this};  // after m_window: destroyed first
+    TDialogKeys m_dialogKeys{*this};
     std::unique_ptr<TTimer> m_parentWatch;
     int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     TCursor m_cursor = crDefault;

@@ -5,6 +5,8 @@
 #include "Rescale.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -29,24 +31,38 @@ void Rewrite(ConversionFiles& files, const std::string& sourcePath, const std::s
         throw ConversionFailure("the destination is the source");
     auto replacement = files.CreateReplacement(destPath);
 
-    // A trailing piece of 1 to 11 bytes is neither converted nor copied.
-    std::uint64_t remaining = source->Size() / DrawRecord::Size;
-    // Records are converted a block at a time, in place.
-    const std::uint64_t perBlock = BlockRecords;
-    std::vector<DrawRecord> block(static_cast<std::size_t>(std::min(remaining, perBlock)));
+    // A trailing piece of 1 to 11 bytes is neither converted nor copied. A
+    // source of unknown size is read to its end.
+    const std::uint64_t size = source->Size();
+    const bool sized = size > 0;
+    std::uint64_t remaining = sized ? size / DrawRecord::Size : std::numeric_limits<std::uint64_t>::max();
+    // Records are converted a block at a time, in place; `held` bytes of a
+    // record cut by the end of a block wait at its start.
+    std::vector<DrawRecord> block(static_cast<std::size_t>(std::min<std::uint64_t>(remaining, BlockRecords)));
+    const std::span all(reinterpret_cast<std::uint8_t*>(block.data()), block.size() * DrawRecord::Size);
+    std::size_t held = 0;
     while (remaining > 0) {
-        const auto records = std::span(block).first(static_cast<std::size_t>(std::min(remaining, perBlock)));
-        const std::span bytes(reinterpret_cast<std::uint8_t*>(records.data()), records.size_bytes());
-        if (source->Read(bytes) != bytes.size())
-            throw ConversionFailure("the source ended early or could not be read");
+        const std::size_t room =
+            remaining >= block.size() ? all.size() : static_cast<std::size_t>(remaining) * DrawRecord::Size;
+        const std::size_t want = room - held;
+        const std::size_t got = source->Read(all.subspan(held, want));
+        if (got == 0)
+            break;
+        held += got;
+        const auto records = std::span(block).first(held / DrawRecord::Size);
         for (DrawRecord& record : records) {
             if (!rescaler.Rescale(record))
                 throw ConversionFailure("a coordinate left the 32-bit range");
         }
+        const auto bytes = all.first(records.size_bytes());
         if (replacement->Write(bytes) != bytes.size())
             throw ConversionFailure("the destination could not be written");
         remaining -= records.size();
+        held -= bytes.size();
+        std::memmove(all.data(), all.data() + bytes.size(), held);
     }
+    if (sized && remaining > 0)
+        throw ConversionFailure("the source ended early or could not be read");
     source.reset();
     replacement->Commit();
 }

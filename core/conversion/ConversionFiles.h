@@ -1,6 +1,6 @@
 // The file operations a conversion needs, so that each platform brings its
-// own: portable C++ natively (NativeFiles.h), the Win32 file API in the
-// Windows program.
+// own: POSIX files (PosixFiles.h), and the Win32 file API in the Windows
+// converter and krz.exe.
 //
 // A conversion never writes its destination in place. It writes a
 // replacement beside it, in the same folder, and moves that over the
@@ -28,7 +28,9 @@ public:
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;
 
-    // Size in bytes at the time of the call.
+    // Size in bytes at the time of the call, of the file that was opened.
+    // 0 for a file whose size the system does not know (such as those
+    // under /proc): it is read to its end.
     virtual std::uint64_t Size() = 0;
     // Reads up to into.size() bytes and returns how many arrived; fewer only
     // at the end of the file or on a failure. May throw.

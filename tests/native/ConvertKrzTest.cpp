@@ -79,8 +79,6 @@ TEST_F(KrzConvert, FailuresPrintTheWindowsTextsAndTheReasonOnStandardError)
         {{"convert", src, dest, "--from", "640x0", "--to", "1024x0"}, "Invalid floating point operation.\n"},
         {{"convert", dir / "gone.Krz", dest, "--to", "x"}, "Unable to find the source animation\n"},
         {{"convert", src, src}, "Unable to complete the conversion: the destination is the source\n"},
-        {{"convert", src, dir / "no/dest.Krz"},
-         "Unable to complete the conversion: cannot create a file in '" + dir / "no" + "': No such file or directory\n"},
     };
     for (const Case& c : cases) {
         const KrzRun run = Krz(c.args);
@@ -90,6 +88,16 @@ TEST_F(KrzConvert, FailuresPrintTheWindowsTextsAndTheReasonOnStandardError)
         EXPECT_FALSE(dir.Has("dest.Krz"));
         EXPECT_EQ(dir.Read("src.Krz"), Stroke(1, 3));
     }
+
+    // A reason from the system is in the system's words.
+    const KrzRun run = Krz({"convert", src, dir / "no/dest.Krz"});
+    EXPECT_EQ(run.status, 1);
+#ifdef _WIN32
+    EXPECT_EQ(run.err.rfind("Unable to complete the conversion: cannot ", 0), 0u) << run.err;
+#else
+    EXPECT_EQ(run.err, "Unable to complete the conversion: cannot open the folder '" + dir / "no" +
+                           "': No such file or directory\n");
+#endif
 }
 
 TEST_F(KrzConvert, UsageErrors)

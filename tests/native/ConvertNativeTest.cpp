@@ -2,7 +2,7 @@
 #include "Conversion.h"
 #include "ConvertScratch.h"
 #include "DrawRecord.h"
-#include "NativeFiles.h"
+#include "PlatformFiles.h"
 #include "RawRecord.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ DrawRecord FarPoint()
 
 ConversionOutcome Convert(const std::string& source, const std::string& dest, std::string width = "1280 ")
 {
-    NativeFiles files;
+    krz::PlatformFiles files;
     return ConvertAnimation({source, "", dest, "", "640  ", "480  ", std::move(width), "600  "}, files);
 }
 
@@ -127,6 +127,19 @@ TEST(NativeConversion, FailureLeavesTheFolderAsItWas)
         EXPECT_EQ(dir.Read("old.Krz"), (Bytes{7, 7, 7}));
     }
 }
+
+#ifdef _WIN32
+// A device is no file to replace.
+TEST(NativeConversion, DeviceDestinationIsRefused)
+{
+    ScratchDir dir;
+    dir.Write("src.Krz", Join({Stroke(2, 3)}));
+    const CurrentDir here(dir.Path());
+    for (const char* device : {"NUL", "CON", "\\\\.\\NUL"})
+        EXPECT_EQ(Convert(dir / "src.Krz", device).kind, OutcomeKind::Failed) << device;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"src.Krz"});
+}
+#endif
 
 TEST(NativeConversion, SameFileByAnyNameFailsAndLeavesTheSource)
 {

@@ -94,7 +94,7 @@ protected:
     };
     Window Open(Program& program)
     {
-        EXPECT_TRUE(program.started);
+        EXPECT_TRUE(program.started) << "CreateProcess failed with error " << program.startError;
         Window w{};
         w.form = WaitForWindow(program, "TfrmMain", "Kritz Resolution Converter");
         EXPECT_NE(w.form, nullptr);
@@ -133,8 +133,8 @@ TEST_F(ConverterProgram, EnterConvertsSourceIntoDestWithTheStartingSizes)
     EXPECT_EQ(box->text, "File created");
     EXPECT_EQ(Read("Dest.Krz"), Converted(drawing, "640  ", "480  ", "1024 ", "768  "));
 
-    // The window stays as it was, and Esc in an edit ends the program.
-    Sleep(200);
+    // With the message gone the window stays as it was, and Esc in an edit
+    // ends the program.
     EXPECT_TRUE(IsWindowVisible(w.form));
     EXPECT_EQ(TextOf(w.srcFile), "Source.Krz");
     EXPECT_EQ(TextOf(w.destWidth), "1024 ");
@@ -181,7 +181,6 @@ TEST_F(ConverterProgram, EachFailureIsReportedAndTheWindowStaysUsable)
         ASSERT_TRUE(box) << c.what;
         EXPECT_EQ(box->caption, c.caption) << c.what;
         EXPECT_EQ(box->text, c.message) << c.what;
-        Sleep(100);
         EXPECT_EQ(TextOf(c.field), c.text) << c.what << ": the run changed the field";
         EXPECT_FALSE(Read("Dest.Krz")) << c.what;
         SendMessageA(c.field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(before.c_str()));
@@ -212,7 +211,7 @@ TEST_F(ConverterProgram, TheOpenDialogShowsTheNameAndTheConversionUsesItsPath)
     HWND dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    Sleep(300);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
     EXPECT_EQ(TextOf(w.srcFile), "Source.Krz") << "a cancelled dialog changes nothing";
 
     dialog = openDialog();
@@ -220,8 +219,8 @@ TEST_F(ConverterProgram, TheOpenDialogShowsTheNameAndTheConversionUsesItsPath)
     const std::string chosen = folder + "far\\Far.Krz";
     SendMessageA(GetDlgItem(dialog, FileNameBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    Sleep(500);
-    EXPECT_EQ(TextOf(w.srcFile), "Far.Krz") << "only the file-name part is shown";
+    EXPECT_EQ(WaitForValue([&] { return TextOf(w.srcFile); }, "Far.Krz"), "Far.Krz")
+        << "only the file-name part is shown";
 
     PostMessageA(w.convert, BM_CLICK, 0, 0);
     const auto box = AnswerMessageBox(program);
@@ -250,12 +249,11 @@ TEST_F(ConverterProgram, SizeFieldsTakeDigitsSignsAndBlanksOnly)
     SetForegroundWindow(w.form);
     SendKey(VK_TAB);
     SendKey(VK_TAB);
-    Sleep(300);
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(program) == w.srcWidth; }));
     EXPECT_EQ(SendMessageA(w.srcWidth, EM_GETSEL, 0, 0), MAKELONG(0, 5));
     for (const char c : std::string("x8A0"))
         PostMessageA(w.srcWidth, WM_CHAR, static_cast<WPARAM>(c), 0);
-    Sleep(300);
-    EXPECT_EQ(TextOf(w.srcWidth), "80   ");
+    EXPECT_EQ(WaitForValue([&] { return TextOf(w.srcWidth); }, "80   "), "80   ");
     SendMessageA(w.srcWidth, EM_SETSEL, 2, 2);
     SendMessageA(w.srcWidth, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("0z"));
     EXPECT_EQ(TextOf(w.srcWidth), "80   ") << "a paste holding a letter is refused";

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Exceptions.h"
 #include "FileStream.h"
+#include "TestWindows.h"
 #include "Timer.h"
 
 #include <gtest/gtest.h>
@@ -57,10 +58,7 @@ TEST(Layer, AnErrorEscapingAHandlerIsReportedAndTheLoopGoesOn)
     };
     timer.SetInterval(10);
     timer.SetEnabled(true);
-    for (int i = 0; i < 300 && ticks < 3; ++i) {
-        Application().ProcessMessages();
-        Sleep(10);
-    }
+    test::WaitUntil([&] { return ticks >= 3; });
     timer.SetEnabled(false);
     watcher.thread.join();
     ASSERT_TRUE(watcher.seen);

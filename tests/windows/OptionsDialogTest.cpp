@@ -63,7 +63,7 @@ protected:
     };
     Dialog Open(const Program& program)
     {
-        EXPECT_TRUE(program.started);
+        EXPECT_TRUE(program.started) << "CreateProcess failed with error " << program.startError;
         Dialog d{};
         d.form = WaitForWindow(program, "TdlgOptions", "Kritz Screen Saver Options");
         EXPECT_NE(d.form, nullptr);
@@ -90,9 +90,11 @@ TEST_F(OptionsDialog, WithoutSettingsShowsTheDefaultsAndEscWritesNothing)
     Program program(KRITZ_PLAY_PATH, "/c");
     const Dialog d = Open(program);
     ASSERT_NE(d.edit, nullptr);
-    EXPECT_FALSE(AnswerMessageBox(program, 300)) << "no settings file is no error";
     EXPECT_EQ(TextOf(d.edit), "KritzSS.Krz");
     EXPECT_TRUE(Checked(d.check));
+    // The dialog has answered with what it loaded: an error from the loading
+    // would be up by now, shown or about to be.
+    EXPECT_EQ(WindowOf(program, IsSystemDialog), nullptr) << "no settings file is no error";
 
     SetForegroundWindow(d.form);
     SendKey(VK_ESCAPE);
@@ -177,6 +179,8 @@ TEST_F(OptionsDialog, SettingsThatCannotBeWrittenAreReportedThenTheDialogCloses)
 
 TEST_F(OptionsDialog, TheStatusBarExplainsTheAreaUnderThePointer)
 {
+    // The pointer off the dialog: its first move onto it is the test's.
+    SetCursorPos(0, 0);
     Program program(KRITZ_PLAY_PATH, "/c");
     const Dialog d = Open(program);
     ASSERT_NE(d.form, nullptr);
@@ -187,27 +191,55 @@ TEST_F(OptionsDialog, TheStatusBarExplainsTheAreaUnderThePointer)
     // The bar's single text is not passed between processes, its length is:
     // every hint has a length of its own. In its single-text mode the bar
     // answers for its first part.
-    const auto shown = [&](HWND window, int x, int y) {
-        POINT p{x, y};
-        ClientToScreen(window, &p);
-        // Real pointer motion, in the 0 to 65535 range of the screen.
-        SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, p.x * 65536 / GetSystemMetrics(SM_CXSCREEN) + 1,
-                  p.y * 65536 / GetSystemMetrics(SM_CYSCREEN) + 1);
-        Sleep(150);
-        return LOWORD(SendMessageA(bar, SB_GETTEXTLENGTHA, 0, 0));
-    };
+    const auto shown = [&] { return LOWORD(SendMessageA(bar, SB_GETTEXTLENGTHA, 0, 0)); };
     const std::size_t fileName = std::strlen("Enter the name of the *.Krz file to replay");
     const std::size_t delays = std::strlen("Replay animations without regard to actual time between strokes");
     const std::size_t ok = std::strlen("Click here to accept your changes");
     const std::size_t cancel = std::strlen("Click here to leave things the way they are");
     // The pointer's path: each step either replaces the text or keeps it.
-    EXPECT_EQ(shown(d.form, 100, 12), fileName) << "first row";
-    EXPECT_EQ(shown(d.form, 100, 37), delays) << "second row";
-    EXPECT_EQ(shown(d.check, 6, 8), delays) << "check box";
-    EXPECT_EQ(shown(d.form, 100, 57), 0u) << "bare strip of the form";
-    EXPECT_EQ(shown(d.ok, 30, 12), ok) << "OK";
-    EXPECT_EQ(shown(d.cancel, 30, 12), cancel) << "Cancel";
-    EXPECT_EQ(shown(d.form, 20, client.bottom - 25), 0u) << "left part of the button band";
+    const struct {
+        const char* what;
+        HWND window;
+        int x, y;
+        std::size_t length;
+    } steps[] = {
+        {"first row", d.form, 100, 12, fileName},
+        {"second row", d.form, 100, 37, delays},
+        {"check box", d.check, 6, 8, delays},
+        {"bare strip of the form", d.form, 100, 57, 0},
+        {"OK", d.ok, 30, 12, ok},
+        {"Cancel", d.cancel, 30, 12, cancel},
+        {"left part of the button band", d.form, 20, client.bottom - 25, 0},
+    };
+    // Under Wine a move made while the program is still taking the one before
+    // has been seen to go missing: each is made again until it is taken.
+    constexpr ULONGLONG MoveAgainAfter = 250;
+    std::optional<std::size_t> before;
+    for (const auto& step : steps) {
+        POINT p{step.x, step.y};
+        ClientToScreen(step.window, &p);
+        // A new text shows that the program has taken the move. A step that
+        // keeps the text goes onto a button, which lights up when it takes it.
+        const bool keeps = step.length == before;
+        const auto taken = [&] {
+            return keeps ? (SendMessageA(step.window, BM_GETSTATE, 0, 0) & BST_HOT) != 0 : shown() == step.length;
+        };
+        ULONGLONG moved = 0;
+        const bool seen = WaitUntil([&] {
+            if (GetTickCount64() - moved >= MoveAgainAfter) {
+                // Real pointer motion, in the 0 to 65535 range of the screen.
+                SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, p.x * 65536 / GetSystemMetrics(SM_CXSCREEN) + 1,
+                          p.y * 65536 / GetSystemMetrics(SM_CYSCREEN) + 1);
+                moved = GetTickCount64();
+            }
+            return taken();
+        });
+        if (keeps) {
+            EXPECT_TRUE(seen) << step.what << ": the move was not taken";
+        }
+        EXPECT_EQ(shown(), step.length) << step.what;
+        before = step.length;
+    }
     PostMessageA(d.cancel, BM_CLICK, 0, 0);
     EXPECT_EQ(program.ExitWithin(3000), 0);
 }
@@ -235,8 +267,7 @@ TEST_F(OptionsDialog, TheEditFollowsTheDialogsWidthOnePixelShortOfItsPanel)
     GetWindowRect(d.form, &frame);
     SetWindowPos(d.form, nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top + 40,
                  SWP_NOMOVE | SWP_NOZORDER);
-    Sleep(200);
-    EXPECT_EQ(editWidth(), before + 100);
+    EXPECT_EQ(WaitForValue(editWidth, before + 100), before + 100);
     EXPECT_EQ(marginRight(), 1);
     PostMessageA(d.cancel, BM_CLICK, 0, 0);
     EXPECT_EQ(program.ExitWithin(3000), 0);

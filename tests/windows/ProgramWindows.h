@@ -3,6 +3,8 @@
 // boxes read and answered.
 #pragma once
 
+#include "TestWindows.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -16,11 +18,17 @@ public:
     // Starts `path` with the arguments, in `directory` (or this process's).
     Program(const std::string& path, const std::string& arguments, const std::string& directory = {})
     {
-        std::string command = "\"" + path + "\"" + (arguments.empty() ? "" : " " + arguments);
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                 directory.empty() ? nullptr : directory.c_str(), &startup, &info) != FALSE;
+        // Wine on a loaded machine now and then fails to create a process
+        // at all; that says nothing of the program, so it is tried again.
+        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+            std::string command = "\"" + path + "\"" + (arguments.empty() ? "" : " " + arguments);
+            STARTUPINFOA startup{};
+            startup.cb = sizeof startup;
+            started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                     directory.empty() ? nullptr : directory.c_str(), &startup, &info) != FALSE;
+            if (!started)
+                startError = GetLastError();
+        }
     }
     ~Program()
     {
@@ -46,6 +54,7 @@ public:
     }
 
     bool started = false;
+    DWORD startError = 0;  // of the last failed attempt
     PROCESS_INFORMATION info{};
 };
 
@@ -67,32 +76,36 @@ inline std::string TextOf(HWND window)
     return text;
 }
 
-// The first visible top-level window of the process that `wanted` accepts,
-// waiting up to `ms`.
-inline HWND WaitForWindow(const Program& program, const std::function<bool(HWND)>& wanted, int ms = 5000)
+// A top-level window of the process that `wanted` accepts, shown or not.
+inline HWND WindowOf(const Program& program, const std::function<bool(HWND)>& wanted)
 {
     struct Search {
         DWORD pid;
         const std::function<bool(HWND)>* wanted;
         HWND found;
     } search{program.Id(), &wanted, nullptr};
-    for (int waited = 0; waited < ms; waited += 20) {
-        EnumWindows(
-            [](HWND w, LPARAM data) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(data);
-                DWORD pid = 0;
-                GetWindowThreadProcessId(w, &pid);
-                if (pid != s->pid || !IsWindowVisible(w) || !(*s->wanted)(w))
-                    return TRUE;
-                s->found = w;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-            return search.found;
-        Sleep(20);
-    }
-    return nullptr;
+    EnumWindows(
+        [](HWND w, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid != s->pid || !(*s->wanted)(w))
+                return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The first visible top-level window of the process that `wanted` accepts,
+// once there is one.
+inline HWND WaitForWindow(const Program& program, const std::function<bool(HWND)>& wanted)
+{
+    const auto shown = [&](HWND w) { return IsWindowVisible(w) && wanted(w); };
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = WindowOf(program, shown)) != nullptr; });
+    return found;
 }
 
 inline HWND WaitForWindow(const Program& program, const std::string& className, const std::string& caption)
@@ -130,18 +143,31 @@ struct MessageBoxSeen {
     std::string text;
 };
 
-// Waits up to `ms` for a message box of the process, reads it and presses
-// its OK button.
-inline std::optional<MessageBoxSeen> AnswerMessageBox(const Program& program, int ms = 5000)
+// Message boxes and the system's common dialogs.
+inline bool IsSystemDialog(HWND window) { return ClassOf(window) == "#32770"; }
+
+// Waits for a message box of the process, reads it, presses its OK button
+// and waits until it has gone: what the program does next, it does after its
+// message box.
+inline std::optional<MessageBoxSeen> AnswerMessageBox(const Program& program)
 {
-    const HWND box = WaitForWindow(program, [](HWND w) { return ClassOf(w) == "#32770"; }, ms);
+    const HWND box = WaitForWindow(program, IsSystemDialog);
     if (!box)
         return std::nullopt;
     char text[1024] = {};
     GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
     MessageBoxSeen seen{TextOf(box), text};
     PostMessageA(box, WM_COMMAND, IDOK, 0);
+    WaitUntil([&] { return !IsWindow(box); });
     return seen;
+}
+
+// The window that has the keyboard focus in the program's first thread.
+inline HWND FocusOf(const Program& program)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(program.info.dwThreadId, &info) ? info.hwndFocus : nullptr;
 }
 
 inline void PostKey(HWND window, WORD key)

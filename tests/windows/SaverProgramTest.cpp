@@ -41,6 +41,22 @@ std::vector<DrawRecord> RedSquareThenPause()
     };
 }
 
+constexpr COLORREF Red = 0x0000FF;
+
+// The pixel at (x, y) of the window, or of the screen for no window.
+COLORREF PixelOf(HWND window, int x, int y)
+{
+    const WindowDC dc(window);
+    return GetPixel(dc.Get(), x, y);
+}
+
+// The middle of the square: red once the replay has reached the pause.
+COLORREF SquareMiddle(HWND window) { return PixelOf(window, 200, 200); }
+
+// What the saver must not do it would do at once: where nothing it shows
+// marks that it is past the moment, a test watches for this long.
+constexpr int ObservedSpan = 500;
+
 class SaverFiles : public ::testing::Test {
 protected:
     void SetUp() override { Clean(); }
@@ -60,15 +76,16 @@ using test::Program;
 
 Program StartSaver(const std::string& arguments) { return Program(KRITZ_PLAY_PATH, arguments); }
 
-// A visible top-level window of the program with the class, waiting up to `ms`.
-HWND FindWindowOf(const Program& program, const char* className, int ms = 5000)
+// A visible top-level window of the program with the class, once there is one.
+HWND FindWindowOf(const Program& program, const char* className)
 {
-    return test::WaitForWindow(program, [&](HWND w) { return test::ClassOf(w) == className; }, ms);
+    return test::WaitForWindow(program, [&](HWND w) { return test::ClassOf(w) == className; });
 }
 
-using test::Pump;
 using test::SendKey;
 using test::SendMouse;
+using test::WaitForValue;
+using test::WaitUntil;
 
 TEST_F(SaverFiles, SwitchesThatSelectNoWindowEndAtOnce)
 {
@@ -92,10 +109,10 @@ TEST_F(SaverFiles, FullScreenSwitchesReplayUntilAKeyDuringAPause)
         GetWindowRect(window, &r);
         EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXVIRTUALSCREEN)) << arguments;
         EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYVIRTUALSCREEN)) << arguments;
-        Sleep(300);  // the square is drawn, the pause has begun
+        ASSERT_EQ(WaitForValue([&] { return SquareMiddle(window); }, Red), Red) << arguments;
         SetForegroundWindow(window);
         SendKey(VK_SPACE);
-        EXPECT_EQ(saver.ExitWithin(500), 0) << arguments;
+        EXPECT_EQ(saver.ExitWithin(3000), 0) << arguments;
     }
 }
 
@@ -107,20 +124,23 @@ TEST_F(SaverFiles, AClickOrAThreePixelMoveEndsTheSaver)
         const Program saver = StartSaver("/s");
         const HWND window = FindWindowOf(saver, "TfrmMain");
         ASSERT_NE(window, nullptr);
-        Sleep(300);
+        ASSERT_EQ(WaitForValue([&] { return SquareMiddle(window); }, Red), Red);
         SetForegroundWindow(window);
         if (ending == 0) {
             SendMouse(MOUSEEVENTF_LEFTDOWN);
             SendMouse(MOUSEEVENTF_LEFTUP);
         } else {
+            // A move the saver tolerates shows nothing: each is watched for
+            // the observed span, which also lets the saver take it alone, not
+            // merged with the next. The second goes back, so that even merged
+            // the two stay within 2 pixels of the start.
             SendMouse(MOUSEEVENTF_MOVE, 1, 0);  // only recorded
-            Sleep(100);
-            SendMouse(MOUSEEVENTF_MOVE, 2, 0);  // 2 pixels: tolerated
-            Sleep(100);
-            EXPECT_EQ(saver.ExitWithin(200), -1) << "moves of up to 2 pixels are tolerated";
+            EXPECT_EQ(saver.ExitWithin(ObservedSpan), -1) << "a first move is only recorded";
+            SendMouse(MOUSEEVENTF_MOVE, -2, 0);  // 2 pixels: tolerated
+            EXPECT_EQ(saver.ExitWithin(ObservedSpan), -1) << "moves of up to 2 pixels are tolerated";
             SendMouse(MOUSEEVENTF_MOVE, 3, 0);
         }
-        EXPECT_EQ(saver.ExitWithin(500), 0) << (ending == 0 ? "click" : "move");
+        EXPECT_EQ(saver.ExitWithin(3000), 0) << (ending == 0 ? "click" : "move");
     }
 }
 
@@ -130,26 +150,34 @@ TEST_F(SaverFiles, AnUnreadableAnimationIsNamedThenTheScreenStaysWhite)
     for (const char* name : {"Missing.Krz", "CON"}) {
         UseAnimation(name);
         const Program saver = StartSaver("/s");
-        const HWND box = FindWindowOf(saver, "#32770");
-        ASSERT_NE(box, nullptr) << name;
-        char caption[32] = {}, text[MAX_PATH + 32] = {};
-        GetWindowTextA(box, caption, sizeof caption);
-        GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-        EXPECT_STREQ(caption, "Error");
-        EXPECT_EQ(std::string(text), "Error loading \"" + WindowsFile(name) + "\"");
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        const auto box = test::AnswerMessageBox(saver);
+        ASSERT_TRUE(box) << name;
+        EXPECT_EQ(box->caption, "Error");
+        EXPECT_EQ(box->text, "Error loading \"" + WindowsFile(name) + "\"");
 
         const HWND window = FindWindowOf(saver, "TfrmMain");
         ASSERT_NE(window, nullptr) << "the saver goes on after the message";
-        Sleep(200);
-        EXPECT_EQ(FindWindowOf(saver, "#32770", 300), nullptr) << "no second message";
+        EXPECT_FALSE(WaitUntil([&] { return test::WindowOf(saver, test::IsSystemDialog) != nullptr; }, ObservedSpan))
+            << "no second message";
         SetForegroundWindow(window);
         SendKey(VK_SPACE);
-        EXPECT_EQ(saver.ExitWithin(500), 0) << name;
+        EXPECT_EQ(saver.ExitWithin(3000), 0) << name;
     }
 }
 
 UniqueWindow CreateHost() { return test::CreatePlainWindow("Display settings", 50, 50, 152, 112); }
+
+// The child window that last passed a context-menu request up to the host:
+// the system does so for a child that leaves the request to it.
+HWND contextMenuFrom = nullptr;
+
+LRESULT CALLBACK ListeningHost(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_CONTEXTMENU)
+        return DefWindowProcA(window, message, wParam, lParam);
+    contextMenuFrom = reinterpret_cast<HWND>(wParam);
+    return 0;
+}
 
 TEST_F(SaverFiles, PreviewReplaysThePreviewFileIgnoresInputAndEndsWithItsHost)
 {
@@ -157,25 +185,22 @@ TEST_F(SaverFiles, PreviewReplaysThePreviewFileIgnoresInputAndEndsWithItsHost)
     UseAnimation("Custom.Krz");
     WriteAnimation("Custom.Krz", RedSquareThenPause());
     UniqueWindow host = CreateHost();
+    SetWindowLongPtrA(host.Get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListeningHost));
     const std::string handle = std::to_string(reinterpret_cast<std::uintptr_t>(host.Get()));
     {
         const Program saver = StartSaver("/p " + handle);
-        const HWND box = FindWindowOf(saver, "#32770");
-        ASSERT_NE(box, nullptr);
-        char text[MAX_PATH + 32] = {};
-        GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-        EXPECT_EQ(std::string(text), "Error loading \"" + WindowsFile("KritzSSx.Krz") + "\"");
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
-        Pump(100);
+        const auto box = test::AnswerMessageBox(saver);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, "Error loading \"" + WindowsFile("KritzSSx.Krz") + "\"");
     }
 
     WriteAnimation("KritzSSx.Krz", RedSquareThenPause());
     const Program saver = StartSaver("/P " + handle);
     HWND child = nullptr;
-    for (int waited = 0; waited < 5000 && !child; waited += 20) {
-        Pump(20);
+    WaitUntil([&] {
         child = FindWindowExA(host.Get(), nullptr, "WindowsScreenSaverClass", nullptr);
-    }
+        return child && IsWindowVisible(child);
+    });
     ASSERT_NE(child, nullptr);
     RECT r;
     GetWindowRect(child, &r);
@@ -187,11 +212,17 @@ TEST_F(SaverFiles, PreviewReplaysThePreviewFileIgnoresInputAndEndsWithItsHost)
     PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     PostMessageA(child, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
     PostMessageA(child, WM_MOUSEMOVE, 0, MAKELPARAM(100, 90));
-    Pump(300);
+    // The preview takes posted messages in order, and would end at once on
+    // one it did not ignore. The right button's release comes last: the
+    // context-menu request the system makes of it reaches the host only from
+    // a preview still running after all the rest.
+    PostMessageA(child, WM_RBUTTONUP, 0, MAKELPARAM(100, 90));
+    WaitUntil([&] { return contextMenuFrom == child || saver.ExitWithin(0) != -1; });
     EXPECT_EQ(saver.ExitWithin(0), -1) << "the preview ignores input";
+    EXPECT_EQ(contextMenuFrom, child) << "the preview took every message";
 
     host.Reset();
-    EXPECT_EQ(saver.ExitWithin(1000), 0) << "the preview outlived its host";
+    EXPECT_EQ(saver.ExitWithin(3000), 0) << "the preview outlived its host";
 }
 
 TEST_F(SaverFiles, ThePictureSurvivesBeingCovered)
@@ -203,21 +234,19 @@ TEST_F(SaverFiles, ThePictureSurvivesBeingCovered)
     saver.OnClose = [](TCloseAction& action) { action = TCloseAction::caNone; };
     saver.StartSaver();
     saver.Show();
-    Pump(300);
-    const auto middle = [&] {
-        const WindowDC dc(saver.Handle());
-        return GetPixel(dc.Get(), 200, 200);
-    };
-    ASSERT_EQ(middle(), 0x0000FFu);
+    ASSERT_EQ(WaitForValue([&] { return SquareMiddle(saver.Handle()); }, Red), Red);
     {
         UniqueWindow cover = CreateHost();
         SetWindowPos(cover.Get(), HWND_TOPMOST, 150, 150, 200, 200, SWP_SHOWWINDOW);
-        Pump(100);
+        POINT middle{200, 200};
+        ClientToScreen(saver.Handle(), &middle);
+        ASSERT_TRUE(WaitUntil([&] { return PixelOf(nullptr, middle.x, middle.y) == 0xFFFFFFu; }))
+            << "the cover is on the screen";
     }
-    // Exposed: the system erases the window and asks it to paint.
+    // Exposed: the system erases the window and asks it to paint, both done
+    // when RedrawWindow returns.
     RedrawWindow(saver.Handle(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
-    Pump(200);
-    EXPECT_EQ(middle(), 0x0000FFu);
+    EXPECT_EQ(SquareMiddle(saver.Handle()), Red);
 }
 
 }

@@ -33,18 +33,13 @@ public:
     }
     bool Preview() const { return FPreview; }
     POINT DrawOrigin() const { return FDrawOrigin; }
+    POINT LastMousePos() const { return FLastMousePos; }
     int closes = 0;
 };
 
-void Pump() { test::Pump(200); }
+using test::WaitUntil;
 
 UniqueWindow CreateHost(int width, int height) { return test::CreatePlainWindow("host", 40, 40, width, height); }
-
-void MovePointerTo(int x, int y)
-{
-    SetCursorPos(x, y);
-    Pump();
-}
 
 TEST(SaverWindow, MouseMovesCloseOnlyBeyondTwoPixelsFromTheLastReport)
 {
@@ -107,11 +102,18 @@ TEST(SaverWindow, KeyClickAndDeactivationCloseFullScreen)
         ProbeSaver saver(&Application());
         saver.Show();
         SetForegroundWindow(saver.Handle());
-        MovePointerTo(640, 512);
-        Pump();
+        SetCursorPos(640, 512);
+        // Settled, the saver active and the pointer's place recorded: a close
+        // counted from here on is the act's.
+        POINT pointer{640, 512};
+        ScreenToClient(saver.Handle(), &pointer);
+        EXPECT_TRUE(WaitUntil([&] {
+            const POINT recorded = saver.LastMousePos();
+            return GetActiveWindow() == saver.Handle() && recorded.x == pointer.x && recorded.y == pointer.y;
+        }));
         const int before = saver.closes;
         act(saver);
-        Pump();
+        WaitUntil([&] { return saver.closes > before; });
         return saver.closes - before;
     };
     EXPECT_GE(closesAfter([](ProbeSaver&) { test::SendKey(VK_ESCAPE); }), 1) << "Escape";
@@ -122,7 +124,7 @@ TEST(SaverWindow, KeyClickAndDeactivationCloseFullScreen)
                   const UniqueWindow other = CreateHost(100, 100);
                   SetForegroundWindow(other.Get());
                   SetActiveWindow(other.Get());
-                  Pump();
+                  WaitUntil([&] { return GetActiveWindow() == other.Get(); });
               }),
               1)
         << "another window activated";
@@ -142,7 +144,9 @@ TEST(SaverWindow, PreviewIgnoresInputAndKeepsThePointer)
     SendMessageA(saver.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
     SendMessageA(saver.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(90, 90));
     SendMessageA(saver.Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
-    Pump();
+    // The messages were handled as they were sent; what they left queued is
+    // handled now.
+    Application().ProcessMessages();
     EXPECT_EQ(saver.closes, 0);
     EXPECT_EQ(saver.Cursor(), crDefault);
 }
@@ -183,14 +187,15 @@ struct ChildProcess {
     }
 };
 
+// The saver's window in the host once it shows there.
 HWND FindSaverChild(HWND host)
 {
-    for (int i = 0; i < 200; ++i) {
-        if (HWND child = FindWindowExA(host, nullptr, "WindowsScreenSaverClass", nullptr))
-            return child;
-        Pump();
-    }
-    return nullptr;
+    HWND child = nullptr;
+    WaitUntil([&] {
+        child = FindWindowExA(host, nullptr, "WindowsScreenSaverClass", nullptr);
+        return child && IsWindowVisible(child);
+    });
+    return child;
 }
 
 TEST(SaverWindow, PreviewChildOfAnotherProcessEndsWithItsHost)
@@ -219,7 +224,7 @@ TEST(SaverWindow, PreviewChildOfAnotherProcessEndsWithItsHost)
     EXPECT_EQ(r.top, 40);
 
     host.Reset();
-    EXPECT_EQ(WaitForSingleObject(child.info.hProcess, 1000), WAIT_OBJECT_0) << "the preview outlived its host";
+    EXPECT_EQ(WaitForSingleObject(child.info.hProcess, 3000), WAIT_OBJECT_0) << "the preview outlived its host";
     DWORD status = 1;
     GetExitCodeProcess(child.info.hProcess, &status);
     EXPECT_EQ(status, 0u);

@@ -1,5 +1,5 @@
 // What the Windows tests share: plain windows to host or cover the saver,
-// real input through SendInput, and a message pump that lets time pass.
+// real input through SendInput, and waits for a condition with a deadline.
 #pragma once
 
 #include "Application.h"
@@ -47,13 +47,39 @@ inline void SendClick()
     SendMouse(MOUSEEVENTF_LEFTUP);
 }
 
-// Handles this process's messages for about `milliseconds`.
-inline void Pump(int milliseconds)
+// How long a test waits for what it expects: long enough for a loaded
+// machine, and a wait that succeeds ends as soon as the condition holds.
+constexpr int Deadline = 5000;
+
+// Handles this thread's messages and polls `condition` in short steps until
+// it holds or `ms` have passed; whether it came true. The messages are
+// handled because windows of this process, and other processes sending to
+// them, wait on this thread.
+template <typename Condition>
+bool WaitUntil(Condition&& condition, int ms = Deadline)
 {
-    for (int waited = 0; waited < milliseconds; waited += 10) {
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(ms);
+    for (;;) {
         win::Application().ProcessMessages();
+        if (condition())
+            return true;
+        if (GetTickCount64() >= deadline)
+            return false;
         Sleep(10);
     }
+}
+
+// What `read` gives as soon as it gives `expected`, else what it gives at
+// the deadline, for the assertion that follows to show.
+template <typename Read, typename Expected>
+auto WaitForValue(Read&& read, const Expected& expected)
+{
+    decltype(read()) value{};
+    WaitUntil([&] {
+        value = read();
+        return value == expected;
+    });
+    return value;
 }
 
 }

@@ -2,7 +2,7 @@
 
 #include "KrzConvert.h"
 #include "KrzInfo.h"
-#include "NativeFiles.h"
+#include "PlatformFiles.h"
 #include "RecordIo.h"
 
 #include <ostream>
@@ -54,7 +54,7 @@ int RunKrz(std::span<const std::string_view> args, std::ostream& out, std::ostre
         const auto inputs = ParseConvertArgs(args.subspan(1), why);
         if (!inputs)
             return UsageError(err, why);
-        NativeFiles files;
+        PlatformFiles files;
         return PrintOutcome(ConvertAnimation(*inputs, files), out, err);
     }
 
