@@ -39,6 +39,12 @@ void ReplayEngine::LoadAnimation(ByteSource& source)
     AppendRecords(source, FRecords);
 }
 
+void ReplayEngine::SetRecords(std::vector<DrawRecord> records)
+{
+    FreeRecords();
+    FRecords = std::move(records);
+}
+
 void ReplayEngine::Start()
 {
     FPlayIndex = 0;

@@ -35,6 +35,8 @@ public:
     void FreeRecords();
     // Appends the source's records; those read before a failure stay.
     void LoadAnimation(ByteSource& source);
+    // Takes records already read, without a copy.
+    void SetRecords(std::vector<DrawRecord> records);
     const std::vector<DrawRecord>& Records() const { return FRecords; }
 
     // Starts the first pass: the first batch is due one batch gap from now.

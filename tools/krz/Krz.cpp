@@ -2,6 +2,7 @@
 
 #include "KrzConvert.h"
 #include "KrzInfo.h"
+#include "KrzRender.h"
 #include "PlatformFiles.h"
 #include "RecordIo.h"
 
@@ -29,6 +30,17 @@ commands:
                       rewrites SRC for another screen size into DST, by
                       default from 640x480 to 1024x768; exit status 0 only
                       when the file was created
+  render FILE -o OUT.png [--size WxH] [--at TIME | --record N]
+         [--averaged-delays]
+                      the picture after one full pass of the replay, as PNG;
+                      --at: at that moment of the first pass, on the replay's
+                      timeline (batches, waits, 10 ms gaps), e.g. 12.5s or
+                      800ms (units ms, s, m, h; a bare number is seconds);
+                      --averaged-delays: on the averaged timeline;
+                      --record N: after the first N records;
+                      --size: the canvas, by default 640x480, or wider and
+                      higher as far as the drawing's coordinates reach (at
+                      most 8192 each way)
   --help              this text
 )";
 
@@ -48,6 +60,13 @@ int RunKrz(std::span<const std::string_view> args, std::ostream& out, std::ostre
     if (command == "--help" || command == "-h" || command == "help") {
         out << Usage;
         return 0;
+    }
+    if (command == "render") {
+        std::string why;
+        const auto options = ParseRenderArgs(args.subspan(1), why);
+        if (!options)
+            return UsageError(err, why);
+        return Render(*options, err);
     }
     if (command == "convert") {
         std::string why;

@@ -1,0 +1,40 @@
+#include "FirstPass.h"
+
+#include "Batches.h"
+
+#include <algorithm>
+
+namespace kritz {
+
+FirstPass::FirstPass(ReplayCanvas& canvas, std::vector<DrawRecord> records, bool averagedDelays)
+    : m_engine(canvas, m_clock)
+    , m_duration(PassDuration(records, averagedDelays).milliseconds)
+{
+    m_engine.SetAveragedDelays(averagedDelays);
+    m_engine.SetRecords(std::move(records));
+    m_engine.Start();
+}
+
+void FirstPass::PlayUntil(std::uint64_t ms)
+{
+    if (m_duration == 0)
+        return;
+    // The clear that ends the pass is due at its duration.
+    const auto now = static_cast<std::int64_t>(std::min(ms, m_duration - 1));
+    if (now <= m_clock.now)
+        return;
+    m_clock.now = now;
+    // The clock stands still, so one step plays all that is due; a step
+    // that stopped for its budget says so with 0.
+    while (m_engine.Step() == 0) {
+    }
+}
+
+void FirstPass::PlayRecords(std::size_t count)
+{
+    const std::vector<DrawRecord>& records = m_engine.Records();
+    for (; m_recordsPlayed < std::min(count, records.size()); ++m_recordsPlayed)
+        m_engine.PlayRecord(records[m_recordsPlayed]);
+}
+
+}

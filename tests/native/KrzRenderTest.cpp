@@ -1,0 +1,225 @@
+// krz render: the picture it writes is the replay's canvas, at the moment
+// asked for on the replay's own timeline.
+#include "ConvertScratch.h"
+#include "Krz.h"
+#include "KrzRender.h"
+#include "RasterCanvas.h"
+#include "ReplayEngine.h"
+#include "Text.h"
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kritz {
+namespace {
+
+using enum GroupId;
+using enum ActionId;
+using test::Bytes;
+using test::ScratchDir;
+
+constexpr TColor Red = 0x0000FF;
+
+struct KrzRun {
+    int status;
+    std::string out, err;
+};
+
+KrzRun Krz(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "render");
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out, err;
+    const int status = krz::RunKrz(views, out, err);
+    return {status, out.str(), err.str()};
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // 0x00BBGGRR
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+Picture Decode(const Bytes& png)
+{
+    Picture picture;
+    int channels = 0;
+    stbi_uc* rgb = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &picture.width, &picture.height,
+                                         &channels, 3);
+    if (!rgb)
+        return picture;
+    for (int i = 0; i < picture.width * picture.height; ++i)
+        picture.pixels.push_back(rgb[3 * i] | rgb[3 * i + 1] << 8 | rgb[3 * i + 2] << 16);
+    stbi_image_free(rgb);
+    return picture;
+}
+
+DrawRecord Stroke(ActionId action, std::uint16_t delay, int x, int y)
+{
+    return DrawRecord(grPen, action, delay).Set(ColorPointLayout{Red, std::int16_t(x), std::int16_t(y)});
+}
+
+// Two strokes with a pause between; on the recorded timeline the second
+// stroke's segment is drawn at 1280 ms, on the averaged one at 1033 ms.
+const std::vector<DrawRecord> TwoStrokes = {
+    Stroke(acStrokeStart, 100, 10, 20), Stroke(acStrokeTo, 100, 60, 20),       // 10, 110
+    DrawRecord(grPause, acPause).Set(PauseRecord{1000}),                        // 220
+    Stroke(acStrokeStart, 50, 100, 100), Stroke(acStrokeTo, 50, 150, 100),     // 1230, 1280
+};
+
+Bytes Join(const std::vector<DrawRecord>& records)
+{
+    Bytes bytes;
+    for (const DrawRecord& r : records)
+        bytes.insert(bytes.end(), r.Raw().begin(), r.Raw().end());
+    return bytes;
+}
+
+class KrzRender : public ::testing::Test {
+protected:
+    KrzRender() { dir.Write("two.Krz", Join(TwoStrokes)); }
+    Picture Rendered(std::vector<std::string> options)
+    {
+        std::vector<std::string> args = {dir / "two.Krz", "-o", dir / "out.png"};
+        args.insert(args.end(), options.begin(), options.end());
+        const KrzRun run = Krz(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return Decode(dir.Read("out.png"));
+    }
+    ScratchDir dir;
+};
+
+TEST_F(KrzRender, FinalPictureIsTheReplayedCanvas)
+{
+    render::RasterCanvas expected(640, 480);
+    class Still final : public ReplayClock {
+        std::int64_t NowMs() override { return 0; }
+    } clock;
+    ReplayEngine engine(expected, clock);
+    for (const DrawRecord& r : TwoStrokes)
+        engine.PlayRecord(r);
+
+    const Picture picture = Rendered({});
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 480);
+    EXPECT_EQ(picture.pixels, std::vector<std::uint32_t>(expected.Pixels().begin(), expected.Pixels().end()));
+    EXPECT_EQ(picture.At(30, 20), Red);
+    EXPECT_EQ(picture.At(125, 100), Red);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"out.png", "two.Krz"}));
+}
+
+TEST_F(KrzRender, MomentsFollowTheReplaysTimeline)
+{
+    const struct {
+        std::vector<std::string> options;
+        bool first, second;
+    } cases[] = {
+        {{"--at", "0"}, false, false},
+        {{"--at", "109ms"}, false, false},
+        {{"--at", "110ms"}, true, false},
+        {{"--at", "1.279s"}, true, false},
+        {{"--at", "1280ms"}, true, true},
+        {{"--at", "1h"}, true, true},  // past the end: the whole pass, not the clear after it
+        {{"--at", "1032ms", "--averaged-delays"}, true, false},
+        {{"--at", "1033ms", "--averaged-delays"}, true, true},
+        {{"--record", "2"}, true, false},
+        {{"--record", "5"}, true, true},
+    };
+    for (const auto& c : cases) {
+        const Picture picture = Rendered(c.options);
+        ASSERT_EQ(picture.pixels.size(), 640u * 480u) << c.options[1];
+        EXPECT_EQ(picture.At(30, 20) == Red, c.first) << c.options[0] << " " << c.options[1];
+        EXPECT_EQ(picture.At(125, 100) == Red, c.second) << c.options[0] << " " << c.options[1];
+    }
+}
+
+TEST(KrzRenderSize, DefaultShowsTheWholeDrawing)
+{
+    const auto at = [](int x, int y) { return Stroke(acStrokeTo, 0, x, y); };
+    const auto far = DrawRecord(grShape, acRecolor).Set(PointLayout{100000, -5});
+    const struct {
+        std::vector<DrawRecord> records;
+        krz::CanvasSize size;
+    } cases[] = {
+        {{}, {640, 480}},
+        {{at(-300, -200), at(639, 479)}, {640, 480}},
+        {{at(999, 10)}, {1000, 480}},
+        {{at(10, 32767)}, {640, krz::MaxCanvasSide}},
+        {{far}, {krz::MaxCanvasSide, 480}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(krz::DefaultCanvasSize(c.records), c.size);
+
+    ScratchDir dir;
+    dir.Write("wide.Krz", Join({at(799, 5)}));
+    ASSERT_EQ(Krz({dir / "wide.Krz", "-o", dir / "wide.png", "--size", "320x200"}).status, 0);
+    EXPECT_EQ(Decode(dir.Read("wide.png")).width, 320);
+    ASSERT_EQ(Krz({dir / "wide.Krz", "-o", dir / "wide.png"}).status, 0);
+    EXPECT_EQ(Decode(dir.Read("wide.png")).width, 800);
+}
+
+TEST_F(KrzRender, UsageErrorsAndFailures)
+{
+    const std::string in = dir / "two.Krz";
+    const std::string out = dir / "out.png";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{in}, 2},
+        {{in, "-o", dir / "out.bmp"}, 2},
+        {{in, "-o", out, "--size", "0x480"}, 2},
+        {{in, "-o", out, "--size", "640x"}, 2},
+        {{in, "-o", out, "--size", "20000x20000"}, 2},
+        {{in, "-o", out, "--at", "12q"}, 2},
+        {{in, "-o", out, "--at", "-1s"}, 2},
+        {{in, "-o", out, "--at", "1s", "--record", "3"}, 2},
+        {{in, "-o", out, "--record", "-3"}, 2},
+        {{in, in, "-o", out}, 2},
+        {{in, "-o", out, "--speed", "2"}, 2},
+        {{dir / "gone.Krz", "-o", out}, 1},
+        {{in, "-o", dir / "no/out.png"}, 1},
+    };
+    for (const auto& c : cases) {
+        const KrzRun run = Krz(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.back();
+        EXPECT_TRUE(run.err.starts_with("krz: ")) << run.err;
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"two.Krz"}) << c.args.back();
+    }
+}
+
+TEST(Text, MillisecondsAsPeopleWriteThem)
+{
+    const struct {
+        const char* text;
+        std::optional<std::uint64_t> ms;
+    } cases[] = {
+        {"800ms", 800}, {"12.5s", 12500}, {"12.5", 12500}, {"2m", 120000}, {"1h", 3600000}, {"0", 0},
+        {".25s", 250},  {"1.0005s", 1001}, {"3.", 3000}, {"", std::nullopt}, {"s", std::nullopt},
+        {"-1s", std::nullopt}, {"1x", std::nullopt}, {"1.2.3", std::nullopt}, {"99999999999s", std::nullopt},
+        {"2401h", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseMilliseconds(c.text), c.ms) << c.text;
+}
+
+}
+}

@@ -1,0 +1,169 @@
+#include "KrzRender.h"
+
+#include "FirstPass.h"
+#include "PlatformFiles.h"
+#include "Png.h"
+#include "RasterCanvas.h"
+#include "RecordIo.h"
+#include "Text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <ostream>
+#include <vector>
+
+namespace kritz::krz {
+
+namespace {
+
+// Each side of a canvas at most this, and all of it at most 1 GiB of pixels.
+constexpr int MaxSide = 16384;
+constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
+
+std::optional<CanvasSize> ParseSize(std::string_view text)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        return std::nullopt;
+    const auto width = ParseInt32(text.substr(0, x));
+    const auto height = ParseInt32(text.substr(x + 1));
+    if (!width || !height || *width < 1 || *height < 1 || *width > MaxSide || *height > MaxSide
+        || std::int64_t{*width} * *height > MaxPixels)
+        return std::nullopt;
+    return CanvasSize{*width, *height};
+}
+
+bool IsPng(std::string_view path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string extension(path.substr(path.size() - 4));
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".png";
+}
+
+}
+
+CanvasSize DefaultCanvasSize(std::span<const DrawRecord> records)
+{
+    std::int64_t right = 640;
+    std::int64_t bottom = 480;
+    for (const DrawRecord& r : records) {
+        for (const RecordField& f : FieldsOf(LayoutOf(r.Action()))) {
+            if (f.role == FieldRole::X)
+                right = std::max(right, r.Get(f) + 1);
+            else if (f.role == FieldRole::Y)
+                bottom = std::max(bottom, r.Get(f) + 1);
+        }
+    }
+    return {static_cast<int>(std::min<std::int64_t>(right, MaxCanvasSide)),
+            static_cast<int>(std::min<std::int64_t>(bottom, MaxCanvasSide))};
+}
+
+std::optional<RenderOptions> ParseRenderArgs(std::span<const std::string_view> args, std::string& why)
+{
+    RenderOptions options;
+    std::vector<std::string_view> files;
+    bool optionsEnd = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (optionsEnd || arg == "-" || !arg.starts_with('-')) {
+            files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        if (arg == "--averaged-delays") {
+            options.averagedDelays = true;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name(arg.substr(0, equals));
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (name == "-o" || name == "--output" || name == "--size" || name == "--at" || name == "--record") {
+            if (i + 1 == args.size()) {
+                why = name + " needs a value";
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (name == "-o" || name == "--output") {
+            options.output = value;
+        } else if (name == "--size") {
+            options.size = ParseSize(value);
+            if (!options.size) {
+                why = "--size needs WIDTHxHEIGHT, each 1 to 16384, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+        } else if (name == "--at") {
+            options.atMs = ParseMilliseconds(value);
+            if (!options.atMs) {
+                why = "--at needs a time such as 12.5s or 800ms, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+        } else if (name == "--record") {
+            const auto count = ParseInt32(value);
+            if (!count || *count < 0) {
+                why = "--record needs a number of records, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+            options.records = static_cast<std::uint64_t>(*count);
+        } else {
+            why = "unknown option '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+    }
+    if (files.size() != 1) {
+        why = files.empty() ? "render needs a file" : "more than one file given";
+        return std::nullopt;
+    }
+    if (options.output.empty()) {
+        why = "render needs -o OUT.png";
+        return std::nullopt;
+    }
+    if (!IsPng(options.output)) {
+        why = "unknown output format of '" + options.output + "' (.png)";
+        return std::nullopt;
+    }
+    if (options.atMs && options.records) {
+        why = "--at and --record exclude each other";
+        return std::nullopt;
+    }
+    options.input = files[0];
+    return options;
+}
+
+int Render(const RenderOptions& options, std::ostream& err)
+{
+    try {
+        std::vector<DrawRecord> records = LoadRecords(options.input);
+        const CanvasSize size = options.size ? *options.size : DefaultCanvasSize(records);
+        render::RasterCanvas canvas(size.width, size.height);
+        FirstPass pass(canvas, std::move(records), options.averagedDelays);
+        if (options.atMs)
+            pass.PlayUntil(*options.atMs);
+        else
+            pass.PlayRecords(options.records ? static_cast<std::size_t>(*options.records)
+                                             : std::numeric_limits<std::size_t>::max());
+        const std::vector<std::uint8_t> png = EncodePng(size.width, size.height, canvas.Pixels());
+
+        // Written beside the destination and moved into place only whole.
+        PlatformFiles files;
+        const auto file = files.CreateReplacement(options.output);
+        if (file->Write(png) != png.size())
+            throw IoError("cannot write '" + options.output + "'");
+        file->Commit();
+    } catch (const IoError& e) {
+        err << "krz: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}
