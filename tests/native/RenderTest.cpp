@@ -2,6 +2,7 @@
 // canvas's promises: clipping changes nothing inside the canvas, every
 // coordinate and pen width a record can hold stays safe and bounded, and the
 // dirty box covers every pixel that changed.
+#include "EllipseRing.h"
 #include "EllipseSpans.h"
 #include "GeneratedDrawings.h"
 #include "RasterCanvas.h"
@@ -15,8 +16,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace kritz::render {
@@ -301,6 +304,86 @@ TEST(WideLine, MeasuredRows)
         EXPECT_EQ(row.span[0].left, c.left) << c.width << " to " << c.to.x << "," << c.to.y << " row " << c.y;
         EXPECT_EQ(row.span[row.count - 1].right, c.right) << c.width << " to " << c.to.x << "," << c.to.y << " row " << c.y;
         EXPECT_EQ(pixels, c.pixels) << c.width << " to " << c.to.x << "," << c.to.y << " row " << c.y;
+    }
+}
+
+// The ring's steps against its pixels sorted by their angle around the
+// centre, counterclockwise on the screen from the right; pixels at the same
+// angle on the middle row go from right to left. A few thin ellipses leave
+// an empty row between drawn ones (where GDI's walk lags behind the curve
+// instead); their ring is no closed curve and has no such order.
+TEST(EllipseRing, StepsFollowTheAngleAroundTheCentre)
+{
+    const auto hasGap = [](const EllipseSpans& e) {
+        std::int64_t first = -1, last = -1;
+        for (std::int64_t r = 0; r < e.Height(); ++r) {
+            if (!e.Row(r).IsEmpty()) {
+                first = first < 0 ? r : first;
+                last = r;
+            }
+        }
+        for (std::int64_t r = first; r <= last; ++r) {
+            if (e.Row(r).IsEmpty())
+                return true;
+        }
+        return false;
+    };
+    int checked = 0;
+    for (std::int64_t w = 3; w <= 40; ++w) {
+        for (std::int64_t h = 3; h <= 40; ++h) {
+            const EllipseSpans ellipse(w, h);
+            if (hasGap(ellipse))
+                continue;
+            ++checked;
+            const EllipseRing ring(ellipse);
+            struct Pixel {
+                double angle;
+                std::int64_t x, step;
+            };
+            std::vector<Pixel> pixels;
+            for (std::int64_t r = 0; r < h; ++r) {
+                const EllipseRing::RowRing row = ring.Row(r);
+                for (const Span s : {row.left, row.right}) {
+                    for (std::int64_t x = s.left; x < s.right; ++x) {
+                        double angle = std::atan2(double(h - 1 - 2 * r), double(2 * x - (w - 1)));
+                        if (angle < 0)
+                            angle += 2 * std::acos(-1.0);
+                        pixels.push_back({angle, x, ring.Step(r, x)});
+                    }
+                }
+            }
+            std::sort(pixels.begin(), pixels.end(),
+                      [](const Pixel& a, const Pixel& b) { return a.angle != b.angle ? a.angle < b.angle : a.x > b.x; });
+            for (std::size_t i = 0; i < pixels.size(); ++i)
+                ASSERT_EQ(pixels[i].step, static_cast<std::int64_t>(i)) << w << "x" << h << " at x " << pixels[i].x;
+        }
+    }
+    EXPECT_GT(checked, 1400);
+}
+
+// A dash-dot-dot ring as GDI draws it on a 41 x 31 box: the pattern starts
+// at the right end of the middle row and runs up the right side first.
+TEST(EllipseRing, DashedOutlineMatchesGdi)
+{
+    RasterCanvas canvas(41, 31);
+    TPen pen;
+    pen.SetStyle(TPenStyle::psDashDotDot);
+    TBrush brush;
+    brush.SetStyle(TBrushStyle::bsClear);
+    canvas.SetPen(pen);
+    canvas.SetBrush(brush);
+    canvas.Ellipse(0, 0, 41, 31);
+    const std::pair<int, const char*> rows[] = {
+        {0, "...............PPPPPPP...P..............."},
+        {1, ".............PP...........PP............."},
+        {15, "P.......................................P"},
+        {30, ".................PPPPPPPPP..............."},
+    };
+    for (const auto& [y, want] : rows) {
+        std::string got;
+        for (int x = 0; x < 41; ++x)
+            got += canvas.Pixel(x, y) == clBlack ? 'P' : '.';
+        EXPECT_EQ(got, want) << "row " << y;
     }
 }
 
