@@ -107,8 +107,9 @@ TEST(ThinLine, ClippingKeepsExactlyThePixelsInsideTheBox)
 // The rows of an ellipse by brute force over the quadrant, in doubled units
 // from the centre (X ≡ A, Y ≡ B mod 2), with F = X²B² + Y²A² - A²B²: each
 // row's nearest column (ties inward) where the curve is steep, each column's
-// nearest row (ties outward) where it is flat, and nothing past the first
-// row whose nearest column is the middle one.
+// nearest row (ties outward) where it is flat, walking inward from the last
+// steep row at most one row per column, and nothing past the first row
+// whose nearest column is the middle one.
 std::vector<Span> SlowEllipse(std::int64_t width, std::int64_t height)
 {
     const std::int64_t A = width - 1, B = height - 1;
@@ -116,25 +117,33 @@ std::vector<Span> SlowEllipse(std::int64_t width, std::int64_t height)
         return std::vector<Span>(static_cast<std::size_t>(height), Span{0, width});
     const auto F = [&](std::int64_t X, std::int64_t Y) { return X * X * B * B + Y * Y * A * A - A * A * B * B; };
     std::map<std::int64_t, std::int64_t> reach;
-    std::int64_t last = B;
+    std::int64_t last = B, lastSteep = -1;
     for (std::int64_t Y = B & 1; Y <= last; Y += 2) {
         std::int64_t own = A & 1;
         for (std::int64_t X = own; X <= A; X += 2) {
             if (std::llabs(F(X, Y)) < std::llabs(F(own, Y)))
                 own = X;
         }
+        if (B * B * own > A * A * Y)
+            lastSteep = Y;
         if (own == (A & 1) || B * B * own > A * A * Y)
             reach[Y] = own;
         if (own == (A & 1))
             last = Y;
     }
-    for (std::int64_t X = A & 1; X <= A; X += 2) {
+    std::int64_t previous = lastSteep;
+    for (std::int64_t X = A; X >= 0; X -= 2) {
         std::int64_t nearest = B & 1;
         for (std::int64_t Y = nearest; Y <= B; Y += 2) {
             if (std::llabs(F(X, Y)) <= std::llabs(F(X, nearest)))
                 nearest = Y;
         }
-        if (nearest <= last && B * B * X <= A * A * nearest)
+        if (B * B * X > A * A * nearest)
+            continue;
+        if (previous >= 0)
+            nearest = std::min(nearest, previous + 2);
+        previous = nearest;
+        if (nearest <= last)
             reach[nearest] = std::max(reach.contains(nearest) ? reach[nearest] : -1, X);
     }
     std::vector<Span> rows;
@@ -164,7 +173,8 @@ TEST(EllipseSpans, EveryRowOfEverySmallEllipseMatchesTheBruteForceRule)
 
 // Shapes measured on GDI, as the widths of the rows from the top to the
 // middle: a thin tall ellipse loses its tips, a flat one rounds its top row
-// by the columns, boxes two pixels thin are full.
+// by the columns, a narrow one's walk climbs one row per column near its
+// top, boxes two pixels thin are full.
 TEST(EllipseSpans, MeasuredShapes)
 {
     const struct {
@@ -172,7 +182,7 @@ TEST(EllipseSpans, MeasuredShapes)
         std::vector<std::int64_t> rows;
     } cases[] = {
         {3, 10, {0, 1, 3, 3, 3}}, {20, 3, {14, 20}},          {7, 5, {3, 7, 7}},     {12, 4, {8, 12}},
-        {10, 11, {4, 6, 8, 10, 10, 10}}, {2, 5, {2, 2, 2}},   {40, 2, {40}},
+        {10, 11, {4, 6, 8, 10, 10, 10}}, {2, 5, {2, 2, 2}},   {40, 2, {40}},         {9, 26, {1, 3, 5, 7, 7}},
     };
     for (const auto& c : cases) {
         const EllipseSpans ellipse(c.width, c.height);
