@@ -188,7 +188,11 @@ void RasterCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
             cornerRow = r - (box.Height() - cornerHeight);
         if (cornerRow < 0)
             return Span{box.left, box.right};
+        // A corner row the ellipse leaves empty (a thin tall corner loses
+        // its tips) leaves the whole row empty.
         const Span s = corner.Row(cornerRow);
+        if (s.IsEmpty())
+            return Span{};
         return Span{box.left + s.left, box.right - cornerWidth + s.right};
     }, ShapeEdge(box));
 }

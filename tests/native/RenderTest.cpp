@@ -397,6 +397,19 @@ TEST(EllipseRing, DashedOutlineMatchesGdi)
     }
 }
 
+// A rounded rectangle whose corner is a thin tall ellipse loses the corner's
+// tip rows across its whole width, as measured on GDI: the top row stays
+// empty and the next is the box less the corner's width plus one.
+TEST(RasterCanvas, RoundRectWithAThinTallCornerLosesItsTopRow)
+{
+    RasterCanvas canvas(640, 480);
+    canvas.RoundRect(192, 324, 391, 12392, 67, 12200);
+    for (int x = 0; x < 640; ++x) {
+        EXPECT_EQ(canvas.Pixel(x, 324), clWhite) << x;
+        EXPECT_EQ(canvas.Pixel(x, 325), x >= 225 && x < 358 ? clBlack : clWhite) << x;
+    }
+}
+
 class StillClock final : public ReplayClock {
 public:
     std::int64_t NowMs() override { return 0; }
