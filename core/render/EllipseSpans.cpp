@@ -34,6 +34,22 @@ std::int64_t LargestFitting(std::int64_t limit, std::int64_t parity, double gues
 
 double Root(double v) { return std::sqrt(std::max(v, 0.0)); }
 
+// The largest x in [parity, limit] with x ≡ parity (mod 2) and holds(x),
+// where holds is true up to some point and false after; -1 when none.
+template <class Holds>
+std::int64_t LastHolding(std::int64_t limit, std::int64_t parity, const Holds& holds)
+{
+    if (limit < parity || !holds(parity))
+        return -1;
+    std::int64_t lo = 0;  // holds at parity + 2 * lo
+    std::int64_t hi = (limit - parity) / 2 + 1;  // fails at parity + 2 * hi, or past the limit
+    while (hi - lo > 1) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        (holds(parity + 2 * mid) ? lo : hi) = mid;
+    }
+    return parity + 2 * lo;
+}
+
 }
 
 // In doubled units the centre and both radii are whole: the horizontal
@@ -58,6 +74,8 @@ EllipseSpans::EllipseSpans(std::int64_t width, std::int64_t height)
     const double guess = static_cast<double>(m_B) * Root(1.0 - double(Sq(m + 1) + 1) / double(Sq(m_A)));
     const std::int64_t lastBeaten = LargestFitting(m_B, m_B & 1, guess, beaten);
     m_lastY = lastBeaten < 0 ? (m_B & 1) : lastBeaten + 2;
+    m_lastSteepY = LastHolding(m_lastY, m_B & 1, [&](std::int64_t Y) { return Sq(m_B) * RowReach(Y) > Sq(m_A) * Y; });
+    m_firstFlatX = LastHolding(m_A, m, [&](std::int64_t X) { return Sq(m_B) * X <= Sq(m_A) * NearestRow(X); });
 }
 
 // The column nearest the curve in row Y: X beats X - 2 while
@@ -85,10 +103,22 @@ std::int64_t EllipseSpans::ColumnReach(std::int64_t Y) const
     return LargestFitting(m_A, m_A & 1, guess, [&](std::int64_t X) { return Sq(X) * Sq(m_B) <= room; });
 }
 
+// The row nearest the curve in column X: the outermost Y that beats Y - 2.
+std::int64_t EllipseSpans::NearestRow(std::int64_t X) const
+{
+    const double guess = static_cast<double>(m_B) * Root(1.0 - std::pow(double(X) / double(m_A), 2)) + 1;
+    return LargestFitting(m_B, m_B & 1, guess, [&](std::int64_t Y) {
+        return Y < 2 || (Sq(Y - 1) + 1 <= Sq(m_B) && Sq(X) * Sq(m_B) <= Sq(m_A) * (Sq(m_B) - Sq(Y - 1) - 1));
+    });
+}
+
 // Where the curve is steep (B²X > A²Y) a row takes its own nearest column;
 // where it is flat, the outermost column whose nearest row it is. The rows
 // past the first that reaches the middle column stay empty, so a thin tall
-// ellipse loses its tips.
+// ellipse loses its tips. Going inward from the last steep row, the walk
+// climbs at most one row per column: a flat column lands on its nearest row
+// or on the last steep row plus its distance in columns from the first flat
+// column, whichever is nearer the centre.
 Span EllipseSpans::Row(std::int64_t r) const
 {
     if (m_A < 2 || m_B < 2)
@@ -104,8 +134,14 @@ Span EllipseSpans::Row(std::int64_t r) const
     const std::int64_t flatLimit = static_cast<std::int64_t>(std::min<Wide>(Sq(m_A) * Y / Sq(m_B), m_A));
     const std::int64_t flat = std::min(ColumnReach(Y), flatLimit - ((flatLimit - m) & 1));
     const std::int64_t further = Y + 2 <= m_B ? ColumnReach(Y + 2) : -1;
-    if (flat >= m && flat > further)
-        X = std::max(X, flat);
+    // The outermost flat column the lagging walk can bring to row Y.
+    const std::int64_t lagged = m_lastSteepY < 0 ? m_A : m_lastSteepY + m_firstFlatX + 2 - Y;
+    const std::int64_t reached = std::min(flat, lagged);
+    if (reached >= m && reached > further)
+        X = std::max(X, reached);
+    // The column the walk holds back on row Y, though its nearest row lies further out.
+    if (m_lastSteepY >= 0 && lagged >= m && lagged <= m_firstFlatX && lagged <= further)
+        X = std::max(X, lagged);
     if (X < 0)
         return {};
     return {(m_A - X) / 2, (m_A + X) / 2 + 1};

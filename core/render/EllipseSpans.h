@@ -24,6 +24,7 @@ private:
     // In doubled units, measured from the centre (see Row).
     std::int64_t RowReach(std::int64_t Y) const;
     std::int64_t ColumnReach(std::int64_t Y) const;
+    std::int64_t NearestRow(std::int64_t X) const;
 
     std::int64_t m_width;
     std::int64_t m_height;
@@ -32,6 +33,10 @@ private:
     // The first row, going out from the centre, whose nearest column is the
     // middle one; the rows beyond it stay empty.
     std::int64_t m_lastY;
+    // Where the walk turns from steep to flat: its last steep row (-1 when
+    // none) and its first flat column.
+    std::int64_t m_lastSteepY = -1;
+    std::int64_t m_firstFlatX = -1;
 };
 
 }

@@ -1,5 +1,6 @@
 #include "RasterCanvas.h"
 
+#include "EllipseRing.h"
 #include "EllipseSpans.h"
 #include "FloodFill.h"
 #include "Mix.h"
@@ -136,10 +137,32 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
         return;
     }
     const EllipseSpans ellipse(box.Width(), box.Height());
-    FillShape(box.top, box.bottom, [&](std::int64_t y) {
+    const auto rows = [&](std::int64_t y) {
         const Span s = ellipse.Row(y - box.top);
         return Span{s.left + box.left, s.right + box.left};
-    }, ShapeEdge(box));
+    };
+    // A dashed ring's pattern depends on every ring pixel before it, so its
+    // work grows with the height; beyond what a record's coordinates reach
+    // the ring is drawn solid to keep that bounded.
+    constexpr std::int64_t MaxDashedHeight = std::int64_t{1} << 17;
+    if (!Dashed() || ShapeEdge(box) != Edge::RingOverBrush || box.Height() > MaxDashedHeight) {
+        FillShape(box.top, box.bottom, rows, ShapeEdge(box));
+        return;
+    }
+    FillShape(box.top, box.bottom, rows, Edge::None);
+    const EllipseRing ring(ellipse);
+    const std::int64_t first = std::max<std::int64_t>(box.top, 0);
+    const std::int64_t last = std::min<std::int64_t>(box.bottom, m_height);
+    for (std::int64_t y = first; y < last; ++y) {
+        const EllipseRing::RowRing pixels = ring.Row(y - box.top);
+        for (const Span s : {pixels.left, pixels.right}) {
+            const std::int64_t from = std::max<std::int64_t>(s.left + box.left, 0);
+            const std::int64_t to = std::min<std::int64_t>(s.right + box.left, m_width);
+            for (std::int64_t x = from; x < to; ++x)
+                PlotDashed(x, y, ring.Step(y - box.top, x - box.left));
+        }
+    }
+    Touch(box);
 }
 
 void RasterCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
@@ -165,7 +188,11 @@ void RasterCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
             cornerRow = r - (box.Height() - cornerHeight);
         if (cornerRow < 0)
             return Span{box.left, box.right};
+        // A corner row the ellipse leaves empty (a thin tall corner loses
+        // its tips) leaves the whole row empty.
         const Span s = corner.Row(cornerRow);
+        if (s.IsEmpty())
+            return Span{};
         return Span{box.left + s.left, box.right - cornerWidth + s.right};
     }, ShapeEdge(box));
 }
@@ -265,23 +292,27 @@ bool RasterCanvas::Dashed() const
     return style != TPenStyle::psSolid && style != TPenStyle::psInsideFrame && style != TPenStyle::psClear;
 }
 
+// Dashes take the pen's colour; gaps the brush's where the brush is solid,
+// and stay untouched otherwise.
+void RasterCanvas::PlotDashed(std::int64_t x, std::int64_t y, std::int64_t step)
+{
+    if (PatternOf(m_pen.DrawnStyle())[static_cast<std::size_t>(step % 24)])
+        Plot(x, y, Word(m_pen.Color()));
+    else if (m_brush.Style() == TBrushStyle::bsSolid)
+        Plot(x, y, Word(m_brush.Color()));
+}
+
 std::int64_t RasterCanvas::ThinSegment(Point from, Point to, std::int64_t phase)
 {
     const ThinLine line(from, to);
-    const DashPattern& pattern = PatternOf(m_pen.DrawnStyle());
     const bool dashed = Dashed();
-    const bool opaqueGaps = m_brush.Style() == TBrushStyle::bsSolid;
     const std::uint32_t pen = Word(m_pen.Color());
-    const std::uint32_t gap = Word(m_brush.Color());
     const Box canvas{0, 0, m_width, m_height};
     line.ForEachInside(canvas, [&](std::int64_t x, std::int64_t y, std::int64_t step) {
-        if (!dashed) {
+        if (dashed)
+            PlotDashed(x, y, phase + step);
+        else
             Plot(x, y, pen);
-        } else if (pattern[static_cast<std::size_t>((phase + step) % 24)]) {
-            Plot(x, y, pen);
-        } else if (opaqueGaps) {
-            Plot(x, y, gap);
-        }
     });
     const Box ends = Normalized(from.x, from.y, to.x, to.y);
     Touch({ends.left, ends.top, ends.right + 1, ends.bottom + 1});

@@ -51,6 +51,8 @@ private:
     // The brush over [left, right) of row y with the mix mode: solid, or
     // only its hatch lines.
     void BrushSpan(std::int64_t y, Span span, TPenMode mode);
+    // Pixel (x, y) at `step` along a dashed pen's pattern.
+    void PlotDashed(std::int64_t x, std::int64_t y, std::int64_t step);
     // A 1-pixel line whose dash pattern starts `phase` steps in; returns
     // its steps, so that an outline's pattern runs on.
     std::int64_t ThinSegment(Point from, Point to, std::int64_t phase);

@@ -2,6 +2,7 @@
 // canvas's promises: clipping changes nothing inside the canvas, every
 // coordinate and pen width a record can hold stays safe and bounded, and the
 // dirty box covers every pixel that changed.
+#include "EllipseRing.h"
 #include "EllipseSpans.h"
 #include "GeneratedDrawings.h"
 #include "RasterCanvas.h"
@@ -15,8 +16,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace kritz::render {
@@ -104,8 +107,9 @@ TEST(ThinLine, ClippingKeepsExactlyThePixelsInsideTheBox)
 // The rows of an ellipse by brute force over the quadrant, in doubled units
 // from the centre (X ≡ A, Y ≡ B mod 2), with F = X²B² + Y²A² - A²B²: each
 // row's nearest column (ties inward) where the curve is steep, each column's
-// nearest row (ties outward) where it is flat, and nothing past the first
-// row whose nearest column is the middle one.
+// nearest row (ties outward) where it is flat, walking inward from the last
+// steep row at most one row per column, and nothing past the first row
+// whose nearest column is the middle one.
 std::vector<Span> SlowEllipse(std::int64_t width, std::int64_t height)
 {
     const std::int64_t A = width - 1, B = height - 1;
@@ -113,25 +117,33 @@ std::vector<Span> SlowEllipse(std::int64_t width, std::int64_t height)
         return std::vector<Span>(static_cast<std::size_t>(height), Span{0, width});
     const auto F = [&](std::int64_t X, std::int64_t Y) { return X * X * B * B + Y * Y * A * A - A * A * B * B; };
     std::map<std::int64_t, std::int64_t> reach;
-    std::int64_t last = B;
+    std::int64_t last = B, lastSteep = -1;
     for (std::int64_t Y = B & 1; Y <= last; Y += 2) {
         std::int64_t own = A & 1;
         for (std::int64_t X = own; X <= A; X += 2) {
             if (std::llabs(F(X, Y)) < std::llabs(F(own, Y)))
                 own = X;
         }
+        if (B * B * own > A * A * Y)
+            lastSteep = Y;
         if (own == (A & 1) || B * B * own > A * A * Y)
             reach[Y] = own;
         if (own == (A & 1))
             last = Y;
     }
-    for (std::int64_t X = A & 1; X <= A; X += 2) {
+    std::int64_t previous = lastSteep;
+    for (std::int64_t X = A; X >= 0; X -= 2) {
         std::int64_t nearest = B & 1;
         for (std::int64_t Y = nearest; Y <= B; Y += 2) {
             if (std::llabs(F(X, Y)) <= std::llabs(F(X, nearest)))
                 nearest = Y;
         }
-        if (nearest <= last && B * B * X <= A * A * nearest)
+        if (B * B * X > A * A * nearest)
+            continue;
+        if (previous >= 0)
+            nearest = std::min(nearest, previous + 2);
+        previous = nearest;
+        if (nearest <= last)
             reach[nearest] = std::max(reach.contains(nearest) ? reach[nearest] : -1, X);
     }
     std::vector<Span> rows;
@@ -161,7 +173,8 @@ TEST(EllipseSpans, EveryRowOfEverySmallEllipseMatchesTheBruteForceRule)
 
 // Shapes measured on GDI, as the widths of the rows from the top to the
 // middle: a thin tall ellipse loses its tips, a flat one rounds its top row
-// by the columns, boxes two pixels thin are full.
+// by the columns, a narrow one's walk climbs one row per column near its
+// top, boxes two pixels thin are full.
 TEST(EllipseSpans, MeasuredShapes)
 {
     const struct {
@@ -169,7 +182,7 @@ TEST(EllipseSpans, MeasuredShapes)
         std::vector<std::int64_t> rows;
     } cases[] = {
         {3, 10, {0, 1, 3, 3, 3}}, {20, 3, {14, 20}},          {7, 5, {3, 7, 7}},     {12, 4, {8, 12}},
-        {10, 11, {4, 6, 8, 10, 10, 10}}, {2, 5, {2, 2, 2}},   {40, 2, {40}},
+        {10, 11, {4, 6, 8, 10, 10, 10}}, {2, 5, {2, 2, 2}},   {40, 2, {40}},         {9, 26, {1, 3, 5, 7, 7}},
     };
     for (const auto& c : cases) {
         const EllipseSpans ellipse(c.width, c.height);
@@ -301,6 +314,99 @@ TEST(WideLine, MeasuredRows)
         EXPECT_EQ(row.span[0].left, c.left) << c.width << " to " << c.to.x << "," << c.to.y << " row " << c.y;
         EXPECT_EQ(row.span[row.count - 1].right, c.right) << c.width << " to " << c.to.x << "," << c.to.y << " row " << c.y;
         EXPECT_EQ(pixels, c.pixels) << c.width << " to " << c.to.x << "," << c.to.y << " row " << c.y;
+    }
+}
+
+// The ring's steps against its pixels sorted by their angle around the
+// centre, counterclockwise on the screen from the right; pixels at the same
+// angle on the middle row go from right to left. A few thin ellipses leave
+// an empty row between drawn ones (where GDI's walk lags behind the curve
+// instead); their ring is no closed curve and has no such order.
+TEST(EllipseRing, StepsFollowTheAngleAroundTheCentre)
+{
+    const auto hasGap = [](const EllipseSpans& e) {
+        std::int64_t first = -1, last = -1;
+        for (std::int64_t r = 0; r < e.Height(); ++r) {
+            if (!e.Row(r).IsEmpty()) {
+                first = first < 0 ? r : first;
+                last = r;
+            }
+        }
+        for (std::int64_t r = first; r <= last; ++r) {
+            if (e.Row(r).IsEmpty())
+                return true;
+        }
+        return false;
+    };
+    int checked = 0;
+    for (std::int64_t w = 3; w <= 40; ++w) {
+        for (std::int64_t h = 3; h <= 40; ++h) {
+            const EllipseSpans ellipse(w, h);
+            if (hasGap(ellipse))
+                continue;
+            ++checked;
+            const EllipseRing ring(ellipse);
+            struct Pixel {
+                double angle;
+                std::int64_t x, step;
+            };
+            std::vector<Pixel> pixels;
+            for (std::int64_t r = 0; r < h; ++r) {
+                const EllipseRing::RowRing row = ring.Row(r);
+                for (const Span s : {row.left, row.right}) {
+                    for (std::int64_t x = s.left; x < s.right; ++x) {
+                        double angle = std::atan2(double(h - 1 - 2 * r), double(2 * x - (w - 1)));
+                        if (angle < 0)
+                            angle += 2 * std::acos(-1.0);
+                        pixels.push_back({angle, x, ring.Step(r, x)});
+                    }
+                }
+            }
+            std::sort(pixels.begin(), pixels.end(),
+                      [](const Pixel& a, const Pixel& b) { return a.angle != b.angle ? a.angle < b.angle : a.x > b.x; });
+            for (std::size_t i = 0; i < pixels.size(); ++i)
+                ASSERT_EQ(pixels[i].step, static_cast<std::int64_t>(i)) << w << "x" << h << " at x " << pixels[i].x;
+        }
+    }
+    EXPECT_GT(checked, 1400);
+}
+
+// A dash-dot-dot ring as GDI draws it on a 41 x 31 box: the pattern starts
+// at the right end of the middle row and runs up the right side first.
+TEST(EllipseRing, DashedOutlineMatchesGdi)
+{
+    RasterCanvas canvas(41, 31);
+    TPen pen;
+    pen.SetStyle(TPenStyle::psDashDotDot);
+    TBrush brush;
+    brush.SetStyle(TBrushStyle::bsClear);
+    canvas.SetPen(pen);
+    canvas.SetBrush(brush);
+    canvas.Ellipse(0, 0, 41, 31);
+    const std::pair<int, const char*> rows[] = {
+        {0, "...............PPPPPPP...P..............."},
+        {1, ".............PP...........PP............."},
+        {15, "P.......................................P"},
+        {30, ".................PPPPPPPPP..............."},
+    };
+    for (const auto& [y, want] : rows) {
+        std::string got;
+        for (int x = 0; x < 41; ++x)
+            got += canvas.Pixel(x, y) == clBlack ? 'P' : '.';
+        EXPECT_EQ(got, want) << "row " << y;
+    }
+}
+
+// A rounded rectangle whose corner is a thin tall ellipse loses the corner's
+// tip rows across its whole width, as measured on GDI: the top row stays
+// empty and the next is the box less the corner's width plus one.
+TEST(RasterCanvas, RoundRectWithAThinTallCornerLosesItsTopRow)
+{
+    RasterCanvas canvas(640, 480);
+    canvas.RoundRect(192, 324, 391, 12392, 67, 12200);
+    for (int x = 0; x < 640; ++x) {
+        EXPECT_EQ(canvas.Pixel(x, 324), clWhite) << x;
+        EXPECT_EQ(canvas.Pixel(x, 325), x >= 225 && x < 358 ? clBlack : clWhite) << x;
     }
 }
 
