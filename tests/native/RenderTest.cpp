@@ -272,7 +272,8 @@ TEST(WideLine, EveryPixelMatchesTheDotsAndTheBodyTestedOnItsOwn)
                               Point{12, -16}, Point{-5, -12}, Point{-21, 8}, Point{3, 25}, Point{24, -1}}) {
             const Point to{from.x + d.x, from.y + d.y};
             const WideLine line(from, to, width);
-            const std::array<Point, 4> corners = BodyCorners(from, to, width);
+            // A dot has no body, and no direction to give one.
+            const std::array<Point, 4> corners = from == to ? std::array<Point, 4>{} : BodyCorners(from, to, width);
             for (std::int64_t y = line.Top() - 2; y < line.Bottom() + 2; ++y) {
                 const WideLine::Spans row = line.Row(y);
                 ASSERT_TRUE((y >= line.Top() && y < line.Bottom()) || row.count == 0);
