@@ -208,6 +208,8 @@ public:
     std::size_t Write(std::span<const std::uint8_t> bytes) override
     {
         WriteFully(m_file.Get(), bytes, Inside(m_name));
+        m_written += bytes.size();
+        StartWriteback();
         return bytes.size();
     }
 
@@ -241,6 +243,20 @@ public:
 
 private:
     std::string Inside(const std::string& name) const { return (fs::path(m_folderPath) / name).string(); }
+
+    // The disk starts on what is written while the rest is converted, so
+    // that the sync before the rename waits for the last part only.
+    void StartWriteback()
+    {
+#ifdef SYNC_FILE_RANGE_WRITE
+        constexpr std::uint64_t Window = 8 << 20;
+        if (m_written - m_writebackFrom < Window)
+            return;
+        ::sync_file_range(m_file.Get(), static_cast<off_t>(m_writebackFrom),
+                          static_cast<off_t>(m_written - m_writebackFrom), SYNC_FILE_RANGE_WRITE);
+        m_writebackFrom = m_written;
+#endif
+    }
 
     // An unnamed file gets a name of its own beside the destination, which
     // it will take over at once.
@@ -277,6 +293,8 @@ private:
     std::string m_temporary;
     std::optional<struct stat> m_existing;
     std::optional<PendingName> m_pending;
+    std::uint64_t m_written = 0;
+    std::uint64_t m_writebackFrom = 0;
 };
 
 // The file a destination names: symbolic links followed, also to a target
