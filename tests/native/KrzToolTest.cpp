@@ -1,10 +1,10 @@
+#include "ConvertScratch.h"
 #include "Krz.h"
 #include "Pairs.h"
 #include "RecordIo.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -12,8 +12,6 @@
 
 namespace kritz {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct KrzRun {
     int status;
@@ -29,16 +27,9 @@ KrzRun Krz(std::vector<std::string_view> args)
 
 class KrzTool : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("krz-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     std::string Write(const std::vector<DrawRecord>& records, std::size_t trailing = 0)
     {
-        const std::string path = (m_dir / "a.Krz").string();
+        const std::string path = m_dir / "a.Krz";
         StdFile file(path, StdFile::Mode::Write);
         WriteRecords(file, records);
         const std::vector<std::uint8_t> tail(trailing, 0xAB);
@@ -47,7 +38,7 @@ protected:
         return path;
     }
 
-    fs::path m_dir;
+    test::ScratchDir m_dir;
 };
 
 std::vector<DrawRecord> Fixture()
@@ -110,8 +101,8 @@ TEST_F(KrzTool, DumpListsEachRecordsLayoutFields)
 TEST_F(KrzTool, ExitStatusTellsUsageErrorsFromFailures)
 {
     const std::string path = Write({});
-    const std::string missing = (m_dir / "missing.Krz").string();
-    const std::string folder = m_dir.string();
+    const std::string missing = m_dir / "missing.Krz";
+    const std::string folder = m_dir.Path().string();
     const struct {
         std::vector<std::string_view> args;
         int status;
