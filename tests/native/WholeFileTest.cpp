@@ -1,15 +1,79 @@
 // Readers of whole files take records a block at a time and look rules up by
 // kind; what they find must be what the rules say record by record.
+#include "Batches.h"
 #include "Pairs.h"
 #include "RecordIo.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 namespace kritz {
 namespace {
+
+// Records of the kinds the batch rule tells apart, in runs as drawings have
+// them (mostly short, now and then long), with random payloads.
+std::vector<DrawRecord> RandomRecords(std::mt19937& random, std::size_t count)
+{
+    static constexpr std::uint8_t kinds[][2] = {
+        {6, 6}, {6, 14}, {6, 13}, {6, 8}, {6, 21}, {5, 8}, {9, 8}, {5, 25}, {5, 7},
+        {5, 13}, {9, 20}, {7, 5}, {2, 3}, {9, 1}, {4, 2}, {4, 14}, {9, 30},
+    };
+    std::vector<DrawRecord> records;
+    while (records.size() < count) {
+        const auto* kind = kinds[random() % std::size(kinds)];
+        const std::size_t run = random() % 8 == 0 ? random() % 100 : 1 + random() % 3;
+        for (std::size_t i = 0; i < run && records.size() < count; ++i) {
+            DrawRecord::Bytes bytes;
+            for (auto& b : bytes)
+                b = static_cast<std::uint8_t>(random());
+            bytes[0] = kind[0];
+            bytes[1] = kind[1];
+            bytes[7] = 0;  // pauses of at most 2^24 ms keep the sums readable
+            records.emplace_back(bytes);
+        }
+    }
+    return records;
+}
+
+// Feeds the records to `add` in pieces of random sizes, empty ones included.
+template <class Add>
+void InPieces(std::mt19937& random, std::span<const DrawRecord> records, Add add)
+{
+    while (!records.empty()) {
+        const std::size_t n = std::min<std::size_t>(records.size(), random() % (random() % 4 == 0 ? 6000 : 40));
+        add(records.first(n));
+        records = records.subspan(n);
+    }
+}
+
+TEST(WholeFile, BatchesAndDurationsMatchTheWholeSpan)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 400; ++round) {
+        const auto records = RandomRecords(random, random() % 300);
+        std::vector<bool> expected(records.size());
+        for (std::size_t lead = 0; lead < records.size(); lead = BatchEnd(records, lead))
+            expected[lead] = true;
+
+        Batcher batcher;
+        std::vector<bool> leads;
+        for (const DrawRecord& r : records)
+            leads.push_back(batcher.Leads(r));
+        ASSERT_EQ(leads, expected) << "round " << round;
+
+        PassCounter pass;
+        InPieces(random, records, [&](auto piece) { pass.Add(piece); });
+        for (bool averaged : {false, true}) {
+            const ReplayDuration whole = PassDuration(records, averaged);
+            ASSERT_EQ(pass.Duration(averaged).batches, whole.batches) << "round " << round;
+            ASSERT_EQ(pass.Duration(averaged).milliseconds, whole.milliseconds) << "round " << round;
+            ASSERT_EQ(pass.WaitMs(averaged), whole.milliseconds - whole.batches * BatchGapMs);
+        }
+    }
+}
 
 // Hands out at most `step` bytes per read.
 class TrickleSource final : public ByteSource {
