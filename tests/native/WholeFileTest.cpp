@@ -1,13 +1,20 @@
 // Readers of whole files take records a block at a time and look rules up by
-// kind; what they find must be what the rules say record by record.
+// kind; what they find must be what the replay's rules say record by record
+// over the whole span.
 #include "Batches.h"
+#include "KrzInfo.h"
 #include "Pairs.h"
 #include "RecordIo.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <random>
+#include <sstream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace kritz {
@@ -72,6 +79,74 @@ TEST(WholeFile, BatchesAndDurationsMatchTheWholeSpan)
             ASSERT_EQ(pass.Duration(averaged).milliseconds, whole.milliseconds) << "round " << round;
             ASSERT_EQ(pass.WaitMs(averaged), whole.milliseconds - whole.batches * BatchGapMs);
         }
+    }
+}
+
+// krz info as it once was, record by record over the whole span.
+std::string PlainInfo(std::span<const DrawRecord> records)
+{
+    std::map<std::pair<int, int>, std::size_t> counts;
+    std::int64_t box[4] = {INT64_MAX, INT64_MIN, INT64_MAX, INT64_MIN};
+    for (const DrawRecord& r : records) {
+        ++counts[{int(r.Group()), int(r.Action())}];
+        for (const RecordField& f : FieldsOf(LayoutOf(r.Action()))) {
+            if (f.IsCoordinate()) {
+                std::int64_t* extent = f.role == FieldRole::X ? box : box + 2;
+                extent[0] = std::min(extent[0], r.Get(f));
+                extent[1] = std::max(extent[1], r.Get(f));
+            }
+        }
+    }
+    std::ostringstream out;
+    for (const auto& [kind, count] : counts)
+        out << kind.first << '/' << kind.second << ": " << count << '\n';
+    for (std::int64_t v : box)
+        out << v << ' ';
+    for (bool averaged : {false, true})
+        out << PassDuration(records, averaged).milliseconds << ' ';
+    return out.str();
+}
+
+// The same figures from the lines of InfoStats::Print.
+std::string InfoFigures(const krz::InfoStats& stats)
+{
+    std::ostringstream printed;
+    stats.Print(printed, 0);
+    std::istringstream lines(printed.str());
+    std::ostringstream out;
+    std::int64_t box[4] = {INT64_MAX, INT64_MIN, INT64_MAX, INT64_MIN};
+    std::string replay[2];
+    for (std::string line; std::getline(lines, line);) {
+        int group, action;
+        std::size_t count;
+        if (std::sscanf(line.c_str(), "  %*[^(](group %d, action %d): %zu", &group, &action, &count) == 3)
+            out << group << '/' << action << ": " << count << '\n';
+        long long x0, x1, y0, y1;
+        if (std::sscanf(line.c_str(), "bounding box: x %lld to %lld, y %lld to %lld", &x0, &x1, &y0, &y1) == 4)
+            std::tie(box[0], box[1], box[2], box[3]) = std::tie(x0, x1, y0, y1);
+        for (int i = 0; i < 2; ++i) {
+            const std::string head = i == 0 ? "replay duration, recorded delays: " : "replay duration, averaged delays: ";
+            if (line.starts_with(head)) {
+                replay[i] = line.substr(head.size());
+                replay[i].erase(std::remove(replay[i].begin(), replay[i].end(), '.'), replay[i].end());
+                replay[i] = std::to_string(std::stoull(replay[i]));
+            }
+        }
+    }
+    for (std::int64_t v : box)
+        out << v << ' ';
+    return out.str() + replay[0] + ' ' + replay[1] + ' ';
+}
+
+TEST(WholeFile, InfoInPiecesCountsAsARecordByRecordPass)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round) {
+        // Past the summary's chunks of 4096 records now and then.
+        const auto records = RandomRecords(random, random() % 3 == 0 ? 9000 : random() % 200);
+        krz::InfoStats stats;
+        InPieces(random, records, [&](auto piece) { stats.Add(piece); });
+        ASSERT_EQ(InfoFigures(stats), PlainInfo(records)) << "round " << round;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "NativeFiles.h"
 #include "RecordIo.h"
 
+#include <cerrno>
 #include <ostream>
 #include <string>
 
@@ -38,9 +39,31 @@ int UsageError(std::ostream& err, std::string_view why)
     return ExitUsage;
 }
 
+// Reads the file a block at a time into the command's output.
+void Inspect(const std::string& path, bool info, bool json, std::ostream& out)
+{
+    StdFile file = OpenAnimation(path);
+    RecordReader reader(file);
+    if (info) {
+        InfoStats stats;
+        for (auto block = reader.Next(); !block.empty(); block = reader.Next())
+            stats.Add(block);
+        stats.Print(out, reader.TrailingBytes());
+        return;
+    }
+    RecordDump dump(out, json);
+    // Each block reaches the reader as soon as it is listed; a reader that
+    // has gone ends the listing.
+    while (out) {
+        const auto block = reader.Next();
+        if (block.empty())
+            break;
+        dump.Add(block);
+        out.flush();
+    }
 }
 
-int RunKrz(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)
+int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)
 {
     if (args.empty())
         return UsageError(err, "no command given");
@@ -76,20 +99,30 @@ int RunKrz(std::span<const std::string_view> args, std::ostream& out, std::ostre
         return UsageError(err, "no file given");
 
     try {
-        ReadSummary summary;
-        const auto records = LoadRecords(std::string(path), &summary);
-        if (command == "info")
-            PrintInfo(out, records, summary.trailingBytes);
-        else
-            PrintDump(out, records, json);
-        out.flush();
-        if (!out)
-            throw IoError("cannot write the output");
+        Inspect(std::string(path), command == "info", json, out);
     } catch (const IoError& e) {
         err << "krz: " << e.what() << '\n';
         return ExitFailure;
     }
     return 0;
+}
+
+}
+
+int RunKrz(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)
+{
+    // Read once the output fails, before anything else can change it.
+    errno = 0;
+    const int status = Run(args, out, err);
+    out.flush();
+    if (out)
+        return status;
+    // A reader that stops reading early, as `head` does, wants no more; that
+    // is no failure of krz.
+    if (errno == EPIPE)
+        return status;
+    err << "krz: cannot write the output\n";
+    return ExitFailure;
 }
 
 }
