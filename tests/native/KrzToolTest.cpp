@@ -126,6 +126,30 @@ TEST_F(KrzTool, ExitStatusTellsUsageErrorsFromFailures)
     }
 }
 
+// After "--" every argument is a file, even one whose name starts with "-".
+TEST_F(KrzTool, ArgumentsAfterTheEndOfOptionsAreFiles)
+{
+    Write(Fixture(), 0, "-a.Krz");
+    const test::CurrentDir here(m_dir.Path());
+    const struct {
+        std::vector<std::string_view> args;
+        int status;
+        std::string_view out;  // the output's start
+    } cases[] = {
+        {{"info", "--", "-a.Krz"}, 0, "records: 6\n"},
+        {{"dump", "--json", "--", "-a.Krz"}, 0, "{\"index\":0,"},
+        {{"dump", "--", "--json"}, 1, ""},  // no file of that name
+        {{"info", "-a.Krz"}, 2, ""},
+        {{"info", "--"}, 2, ""},
+        {{"info", "--", "-a.Krz", "b"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        const KrzRun r = Krz(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.back();
+        EXPECT_TRUE(r.out.starts_with(c.out)) << r.out;
+    }
+}
+
 // Takes no output, failing as a full disk or a pipe without a reader does.
 class FailingOutput final : public std::streambuf {
 public:

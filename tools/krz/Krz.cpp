@@ -82,16 +82,21 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     }
 
     bool json = false;
+    bool optionsEnd = false;
     std::string_view path;
     for (std::string_view arg : args.subspan(1)) {
-        if (arg == "--json" && command == "dump")
-            json = true;
-        else if (arg.starts_with("-") && arg.size() > 1)
-            return UsageError(err, "unknown option '" + std::string(arg) + "'");
-        else if (path.empty())
+        if (!optionsEnd && arg.starts_with("-") && arg.size() > 1) {
+            if (arg == "--")
+                optionsEnd = true;
+            else if (arg == "--json" && command == "dump")
+                json = true;
+            else
+                return UsageError(err, "unknown option '" + std::string(arg) + "'");
+        } else if (path.empty()) {
             path = arg;
-        else
+        } else {
             return UsageError(err, "more than one file given");
+        }
     }
     if (command != "info" && command != "dump")
         return UsageError(err, "unknown command '" + std::string(command) + "'");
