@@ -1,7 +1,9 @@
 #include "Krz.h"
 
 #include <csignal>
+#include <cstdio>
 #include <iostream>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +14,13 @@ int main(int argc, char** argv)
     // quietly, alike on every system.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    std::ios::sync_with_stdio(false);
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    return kritz::krz::RunKrz(args, std::cout, std::cerr);
+    try {
+        std::ios::sync_with_stdio(false);
+        const std::vector<std::string_view> args(argv + 1, argv + argc);
+        return kritz::krz::RunKrz(args, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        // Straight to stderr: the streams may need memory themselves.
+        std::fputs("krz: out of memory\n", stderr);
+        return 1;
+    }
 }
