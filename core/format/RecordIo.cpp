@@ -23,22 +23,20 @@ RecordReader::RecordReader(ByteSource& source, std::size_t blockRecords)
 {
 }
 
-std::span<const DrawRecord> RecordReader::Next()
+std::span<const DrawRecord> RecordReader::Next(std::span<DrawRecord> into)
 {
-    auto* bytes = reinterpret_cast<std::uint8_t*>(m_block.data());
-    // The piece of a record that followed the last block leads the next.
-    m_held -= m_handedOut;
-    std::memmove(bytes, bytes + m_handedOut, m_held);
-    m_handedOut = 0;
-    const std::size_t capacity = m_block.size() * DrawRecord::Size;
-    while (!m_ended && m_held < DrawRecord::Size) {
-        const std::size_t got = m_source.Read({bytes + m_held, capacity - m_held});
+    auto* bytes = reinterpret_cast<std::uint8_t*>(into.data());
+    std::memcpy(bytes, m_carry.data(), m_carried);
+    std::size_t held = m_carried;
+    while (!m_ended && held < DrawRecord::Size) {
+        const std::size_t got = m_source.Read({bytes + held, into.size_bytes() - held});
         m_ended = got == 0;
-        m_held += got;
+        held += got;
     }
-    const std::size_t whole = m_held / DrawRecord::Size;
-    m_handedOut = whole * DrawRecord::Size;
-    return std::span(m_block).first(whole);
+    const std::size_t whole = held / DrawRecord::Size;
+    m_carried = held - whole * DrawRecord::Size;
+    std::memcpy(m_carry.data(), bytes + whole * DrawRecord::Size, m_carried);
+    return into.first(whole);
 }
 
 ReadSummary AppendRecords(ByteSource& source, std::vector<DrawRecord>& into)

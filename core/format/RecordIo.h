@@ -9,6 +9,7 @@
 
 #include "DrawRecord.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -59,15 +60,18 @@ public:
     // The next whole records, at least one and at most a block, as soon as a
     // read of the source completes them; empty at the end of the source.
     // Valid until the next call. Throws IoError when the source does.
-    std::span<const DrawRecord> Next();
+    std::span<const DrawRecord> Next() { return Next(m_block); }
+    // The same into blocks of the caller's, of at least one record each.
+    std::span<const DrawRecord> Next(std::span<DrawRecord> into);
     // The bytes after the last whole record, once Next has returned empty.
-    std::size_t TrailingBytes() const { return m_held; }
+    std::size_t TrailingBytes() const { return m_carried; }
 
 private:
     ByteSource& m_source;
     std::vector<DrawRecord> m_block;
-    std::size_t m_held = 0;     // bytes in the block
-    std::size_t m_handedOut = 0; // of them, whole records the last Next returned
+    // The start of a record that a read split, for the next block.
+    std::array<std::uint8_t, DrawRecord::Size> m_carry{};
+    std::size_t m_carried = 0;
     bool m_ended = false;
 };
 

@@ -150,6 +150,35 @@ TEST(WholeFile, InfoInPiecesCountsAsARecordByRecordPass)
     }
 }
 
+// Reads as a file does until `good` bytes, then fails.
+class BreakingSource final : public ByteSource {
+public:
+    explicit BreakingSource(std::size_t good) : m_left(good) {}
+    std::size_t Read(std::span<std::uint8_t> into) override
+    {
+        if (m_left == 0)
+            throw IoError("read failed");
+        const std::size_t n = std::min(into.size(), m_left);
+        std::fill_n(into.begin(), n, std::uint8_t{6});
+        m_left -= n;
+        return n;
+    }
+
+private:
+    std::size_t m_left;
+};
+
+// Summing up may take a second thread, which a failed read must end too.
+TEST(WholeFile, AFailedReadEndsTheSummary)
+{
+    for (std::size_t good : {std::size_t{0}, 5 * BlockRecords * DrawRecord::Size + 7}) {
+        BreakingSource source(good);
+        RecordReader reader(source);
+        krz::InfoStats stats;
+        EXPECT_THROW(krz::SumUp(reader, stats), IoError) << good;
+    }
+}
+
 // Hands out at most `step` bytes per read.
 class TrickleSource final : public ByteSource {
 public:

@@ -46,8 +46,7 @@ void Inspect(const std::string& path, bool info, bool json, std::ostream& out)
     RecordReader reader(file);
     if (info) {
         InfoStats stats;
-        for (auto block = reader.Next(); !block.empty(); block = reader.Next())
-            stats.Add(block);
+        SumUp(reader, stats);
         stats.Print(out, reader.TrailingBytes());
         return;
     }

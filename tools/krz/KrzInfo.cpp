@@ -1,5 +1,6 @@
 #include "KrzInfo.h"
 
+#include "BlockRing.h"
 #include "Pairs.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace kritz::krz {
@@ -47,6 +50,46 @@ void AddCoordinates(std::span<const DrawRecord> records, std::span<const InfoSta
     }
 }
 
+// Sums up with a second thread that counts the batches and the replay's
+// duration, as long a task as all the rest, block by block behind the
+// reading. False when the system gives no thread.
+bool SumUpOnTwoThreads(RecordReader& reader, InfoStats& stats)
+{
+    BlockRing ring(4, BlockRecords);
+    std::thread counter;
+    try {
+        counter = std::thread([&] {
+            for (auto block = ring.Take(); !block.empty(); block = ring.Take()) {
+                stats.Pass().Add(block);
+                ring.Release();
+            }
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    // Ends the counting also when the reading fails.
+    struct Join {
+        BlockRing& ring;
+        std::thread& thread;
+        ~Join()
+        {
+            if (thread.joinable()) {
+                ring.Abandon();
+                thread.join();
+            }
+        }
+    } join{ring, counter};
+    for (;;) {
+        const auto block = reader.Next(ring.Free());
+        ring.Fill(block.size());
+        if (block.empty())
+            break;
+        stats.AddKinds(block);
+    }
+    counter.join();
+    return true;
+}
+
 }
 
 InfoStats::InfoStats() : m_counts(KindCount)
@@ -55,10 +98,9 @@ InfoStats::InfoStats() : m_counts(KindCount)
         m_layouts[action] = LayoutOf(ActionId(action));
 }
 
-void InfoStats::Add(std::span<const DrawRecord> records)
+void InfoStats::AddKinds(std::span<const DrawRecord> records)
 {
     m_records += records.size();
-    m_pass.Add(records);
     while (!records.empty()) {
         const auto chunk = records.first(std::min(records.size(), ChunkRecords));
         AddChunk(chunk);
@@ -174,6 +216,14 @@ void RecordDump::Add(std::span<const DrawRecord> records)
         }
         ++m_index;
     }
+}
+
+void SumUp(RecordReader& reader, InfoStats& stats)
+{
+    if (std::thread::hardware_concurrency() != 1 && SumUpOnTwoThreads(reader, stats))
+        return;
+    for (auto block = reader.Next(); !block.empty(); block = reader.Next())
+        stats.Add(block);
 }
 
 void PrintInfo(std::ostream& out, std::span<const DrawRecord> records, std::size_t trailingBytes)

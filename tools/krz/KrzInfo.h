@@ -2,6 +2,7 @@
 
 #include "Batches.h"
 #include "DrawRecord.h"
+#include "RecordIo.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +32,16 @@ struct Extent {
 class InfoStats {
 public:
     InfoStats();
-    void Add(std::span<const DrawRecord> records);
+    void Add(std::span<const DrawRecord> records)
+    {
+        AddKinds(records);
+        m_pass.Add(records);
+    }
+    // The two halves of Add, for two threads: the counts by kind and the
+    // bounding box; the batches and the replay's duration.
+    void AddKinds(std::span<const DrawRecord> records);
+    PassCounter& Pass() { return m_pass; }
+
     void Print(std::ostream& out, std::size_t trailingBytes) const;
 
     // Records [begin, end) of a chunk, all of one kind.
@@ -52,6 +62,11 @@ private:
     Extent m_x, m_y;
     PassCounter m_pass;
 };
+
+// Sums up every record the reader hands out: on two threads where the system
+// gives them, the second counting the batches and the replay's duration.
+// Throws what the reader throws.
+void SumUp(RecordReader& reader, InfoStats& stats);
 
 // Lists records one line each, a block at a time; `json` gives one JSON
 // object per line.
