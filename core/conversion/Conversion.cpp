@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -88,6 +89,8 @@ ConversionOutcome ConvertAnimation(const ConversionInputs& inputs, ConversionFil
     // Every failure reads alike in the message; its cause goes to the detail.
     try {
         Rewrite(files, sourcePath, destPath, Rescaler(horizontal, vertical));
+    } catch (const std::bad_alloc&) {
+        return {OutcomeKind::Failed, std::string(FailedText), "out of memory"};
     } catch (const std::exception& e) {
         return {OutcomeKind::Failed, std::string(FailedText), e.what()};
     } catch (...) {

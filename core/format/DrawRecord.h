@@ -82,6 +82,9 @@ struct PauseRecord {
     std::uint32_t Duration = 0;
 };
 
+// Every (group, action) pair: the size of a table by DrawRecord::Kind.
+inline constexpr std::size_t KindCount = 256 * 256;
+
 // The payload layout that an action selects, whatever the group.
 Layout LayoutOf(ActionId action);
 
@@ -96,6 +99,8 @@ public:
 
     GroupId Group() const { return GroupId{m_bytes[0]}; }
     ActionId Action() const { return ActionId{m_bytes[1]}; }
+    // Group and action as one number, group << 8 | action, for tables by kind.
+    std::uint16_t Kind() const { return static_cast<std::uint16_t>(m_bytes[0] << 8 | m_bytes[1]); }
     std::uint16_t Delay() const { return As<std::uint16_t>(field::Delay); }
     void SetDelay(std::uint16_t delay) { Put(field::Delay, delay); }
 

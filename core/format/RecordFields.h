@@ -4,6 +4,7 @@
 // statistics and the listing all read it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -21,6 +22,7 @@ enum class Layout : std::uint8_t {
     Colors,        // 21
     Pause,         // 5
 };
+inline constexpr std::size_t LayoutCount = static_cast<std::size_t>(Layout::Pause) + 1;
 
 // What a field means to those who draw or transform records.
 enum class FieldRole : std::uint8_t {
@@ -102,7 +104,42 @@ inline constexpr RecordField BrushColor{"BrushColor", 8, 4, false, FieldRole::Co
 inline constexpr RecordField Duration{"Duration", 4, 4, false, FieldRole::Duration};
 }
 
-// The payload fields of a layout, in the order of their offsets.
-std::span<const RecordField> FieldsOf(Layout layout);
+namespace detail {
+inline constexpr RecordField PointFields[]{field::PointX, field::PointY};
+inline constexpr RecordField ColorPointFields[]{field::ColorPointColor, field::ColorPointX, field::ColorPointY};
+inline constexpr RecordField BoxFields[]{field::BoxTop, field::BoxLeft, field::BoxBottom, field::BoxRight};
+inline constexpr RecordField LineFields[]{field::LineX1, field::LineY1, field::LineX2, field::LineY2};
+inline constexpr RecordField PenWidthFields[]{field::Width};
+inline constexpr RecordField DrawingModesFields[]{field::PenMode, field::PenStyle, field::BrushStyle};
+inline constexpr RecordField ColorsFields[]{field::PenColor, field::BrushColor};
+inline constexpr RecordField PauseFields[]{field::Duration};
+}
+
+// The payload fields of a layout, in the order of their offsets. Known at
+// compile time, so that a reader of one layout can have its offsets folded.
+constexpr std::span<const RecordField> FieldsOf(Layout layout)
+{
+    switch (layout) {
+    case Layout::Point:
+        return detail::PointFields;
+    case Layout::ColorPoint:
+        return detail::ColorPointFields;
+    case Layout::Box:
+        return detail::BoxFields;
+    case Layout::Line:
+        return detail::LineFields;
+    case Layout::PenWidth:
+        return detail::PenWidthFields;
+    case Layout::DrawingModes:
+        return detail::DrawingModesFields;
+    case Layout::Colors:
+        return detail::ColorsFields;
+    case Layout::Pause:
+        return detail::PauseFields;
+    case Layout::None:
+        break;
+    }
+    return {};
+}
 
 }

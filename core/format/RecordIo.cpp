@@ -1,7 +1,6 @@
 #include "RecordIo.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,8 +10,6 @@ namespace kritz {
 
 namespace {
 
-constexpr std::size_t BlockBytes = DrawRecord::Size * BlockRecords;
-
 std::string Describe(const std::string& path, int error)
 {
     return "'" + path + "': " + std::strerror(error);
@@ -20,32 +17,41 @@ std::string Describe(const std::string& path, int error)
 
 }
 
+RecordReader::RecordReader(ByteSource& source, std::size_t blockRecords)
+    : m_source(source)
+    , m_block(blockRecords)
+{
+}
+
+std::span<const DrawRecord> RecordReader::Next(std::span<DrawRecord> into)
+{
+    auto* bytes = reinterpret_cast<std::uint8_t*>(into.data());
+    std::memcpy(bytes, m_carry.data(), m_carried);
+    std::size_t held = m_carried;
+    while (!m_ended && held < DrawRecord::Size) {
+        const std::size_t got = m_source.Read({bytes + held, into.size_bytes() - held});
+        m_ended = got == 0;
+        held += got;
+    }
+    const std::size_t whole = held / DrawRecord::Size;
+    m_carried = held - whole * DrawRecord::Size;
+    std::memcpy(m_carry.data(), bytes + whole * DrawRecord::Size, m_carried);
+    return into.first(whole);
+}
+
 ReadSummary AppendRecords(ByteSource& source, std::vector<DrawRecord>& into)
 {
-    std::array<std::uint8_t, BlockBytes> block;
-    std::size_t held = 0;
-    ReadSummary summary;
-    // One allocation for a source of known size; the reading itself does not
-    // depend on it.
+    // The records' storage is allocated once for a source of known size; the
+    // reading itself does not depend on it.
     if (const auto size = source.SizeHint())
         into.reserve(into.size() + static_cast<std::size_t>(*size / DrawRecord::Size));
-    for (;;) {
-        const std::size_t got = source.Read(std::span(block).subspan(held));
-        if (got == 0)
-            break;
-        held += got;
-        const std::size_t whole = held / DrawRecord::Size;
-        if (whole == 0)
-            continue;
-        const std::size_t first = into.size();
-        into.resize(first + whole);
-        std::memcpy(into.data() + first, block.data(), whole * DrawRecord::Size);
-        summary.records += whole;
-        const std::size_t used = whole * DrawRecord::Size;
-        std::memmove(block.data(), block.data() + used, held - used);
-        held -= used;
+    RecordReader reader(source);
+    ReadSummary summary;
+    for (auto block = reader.Next(); !block.empty(); block = reader.Next()) {
+        into.insert(into.end(), block.begin(), block.end());
+        summary.records += block.size();
     }
-    summary.trailingBytes = held;
+    summary.trailingBytes = reader.TrailingBytes();
     return summary;
 }
 
@@ -127,12 +133,17 @@ void StdFile::Close()
         throw IoError("cannot write " + Describe(m_path, errno));
 }
 
-std::vector<DrawRecord> LoadRecords(const std::string& path, ReadSummary* summary)
+StdFile OpenAnimation(const std::string& path)
 {
     std::error_code error;
     if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error))
         throw IoError("'" + path + "' is not a regular file");
-    StdFile file(path, StdFile::Mode::Read);
+    return StdFile(path, StdFile::Mode::Read);
+}
+
+std::vector<DrawRecord> LoadRecords(const std::string& path, ReadSummary* summary)
+{
+    StdFile file = OpenAnimation(path);
     std::vector<DrawRecord> records;
     const ReadSummary s = AppendRecords(file, records);
     if (summary)

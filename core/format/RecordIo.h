@@ -9,6 +9,7 @@
 
 #include "DrawRecord.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -50,6 +51,30 @@ struct ReadSummary {
     std::size_t trailingBytes = 0; // bytes after the last whole record
 };
 
+// Reads the whole records of a source in file order, a block at a time, so
+// that memory stays bounded whatever the source's size.
+class RecordReader {
+public:
+    explicit RecordReader(ByteSource& source, std::size_t blockRecords = BlockRecords);
+
+    // The next whole records, at least one and at most a block, as soon as a
+    // read of the source completes them; empty at the end of the source.
+    // Valid until the next call. Throws IoError when the source does.
+    std::span<const DrawRecord> Next() { return Next(m_block); }
+    // The same into blocks of the caller's, of at least one record each.
+    std::span<const DrawRecord> Next(std::span<DrawRecord> into);
+    // The bytes after the last whole record, once Next has returned empty.
+    std::size_t TrailingBytes() const { return m_carried; }
+
+private:
+    ByteSource& m_source;
+    std::vector<DrawRecord> m_block;
+    // The start of a record that a read split, for the next block.
+    std::array<std::uint8_t, DrawRecord::Size> m_carry{};
+    std::size_t m_carried = 0;
+    bool m_ended = false;
+};
+
 // Appends every whole record of the source to `into`, in file order. On an
 // exception the records read before it stay appended.
 ReadSummary AppendRecords(ByteSource& source, std::vector<DrawRecord>& into);
@@ -89,8 +114,12 @@ private:
     std::string m_path;
 };
 
-// Reads a whole file; throws IoError when it cannot be opened or read, or
-// is no regular file (a device or a pipe could go on for ever).
+// Opens an animation file for reading; throws IoError when it cannot be
+// opened or is no regular file (a device or a pipe could go on for ever).
+StdFile OpenAnimation(const std::string& path);
+
+// Reads a whole file; throws IoError as OpenAnimation does, or when the file
+// cannot be read.
 std::vector<DrawRecord> LoadRecords(const std::string& path, ReadSummary* summary = nullptr);
 
 }

@@ -74,10 +74,11 @@ TEST_F(KrzConvert, FailuresPrintTheWindowsTextsAndTheReasonOnStandardError)
     };
     const Case cases[] = {
         {{"convert", src, dest, "--to", "1 024x768"}, "'1 024' is not a valid integer value.\n"},
-        {{"convert", src, dest, "--from", "x480"}, "'' is not a valid integer value.\n"},
+        {{"convert", src, dest, "--from", "axb"}, "'a' is not a valid integer value.\n"},
+        {{"convert", src, dest, "--to", "1024x "}, "'' is not a valid integer value.\n"},
         {{"convert", src, dest, "--from", "0x480"}, "Floating point division by zero.\n"},
         {{"convert", src, dest, "--from", "640x0", "--to", "1024x0"}, "Invalid floating point operation.\n"},
-        {{"convert", dir / "gone.Krz", dest, "--to", "x"}, "Unable to find the source animation\n"},
+        {{"convert", dir / "gone.Krz", dest, "--to", "axb"}, "Unable to find the source animation\n"},
         {{"convert", src, src}, "Unable to complete the conversion: the destination is the source\n"},
     };
     for (const Case& c : cases) {
@@ -108,6 +109,9 @@ TEST_F(KrzConvert, UsageErrors)
         {"convert", src, dest, "third"},
         {"convert", src, dest, "--from"},
         {"convert", src, dest, "--to", "1024"},
+        {"convert", src, dest, "--to=640x"},
+        {"convert", src, dest, "--from", "x480"},
+        {"convert", src, dest, "--from", "x"},
         {"convert", src, dest, "--size", "1024x768"},
     };
     for (const auto& args : cases) {

@@ -1,19 +1,21 @@
+#include "ConvertScratch.h"
 #include "Krz.h"
+#include "KrzInfo.h"
 #include "Pairs.h"
 #include "RecordIo.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cerrno>
+#include <random>
 #include <set>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 namespace kritz {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct KrzRun {
     int status;
@@ -29,16 +31,9 @@ KrzRun Krz(std::vector<std::string_view> args)
 
 class KrzTool : public ::testing::Test {
 protected:
-    void SetUp() override
+    std::string Write(const std::vector<DrawRecord>& records, std::size_t trailing = 0, const std::string& name = "a.Krz")
     {
-        m_dir = fs::temp_directory_path() / ("krz-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string Write(const std::vector<DrawRecord>& records, std::size_t trailing = 0)
-    {
-        const std::string path = (m_dir / "a.Krz").string();
+        const std::string path = m_dir / name;
         StdFile file(path, StdFile::Mode::Write);
         WriteRecords(file, records);
         const std::vector<std::uint8_t> tail(trailing, 0xAB);
@@ -47,7 +42,7 @@ protected:
         return path;
     }
 
-    fs::path m_dir;
+    test::ScratchDir m_dir;
 };
 
 std::vector<DrawRecord> Fixture()
@@ -110,8 +105,8 @@ TEST_F(KrzTool, DumpListsEachRecordsLayoutFields)
 TEST_F(KrzTool, ExitStatusTellsUsageErrorsFromFailures)
 {
     const std::string path = Write({});
-    const std::string missing = (m_dir / "missing.Krz").string();
-    const std::string folder = m_dir.string();
+    const std::string missing = m_dir / "missing.Krz";
+    const std::string folder = m_dir.Path().string();
     const struct {
         std::vector<std::string_view> args;
         int status;
@@ -129,6 +124,92 @@ TEST_F(KrzTool, ExitStatusTellsUsageErrorsFromFailures)
         EXPECT_EQ(r.status, c.status) << (c.args.empty() ? "" : c.args[0]);
         EXPECT_EQ(r.err.empty(), c.status == 0);
     }
+}
+
+// After "--" every argument is a file, even one whose name starts with "-".
+TEST_F(KrzTool, ArgumentsAfterTheEndOfOptionsAreFiles)
+{
+    Write(Fixture(), 0, "-a.Krz");
+    const test::CurrentDir here(m_dir.Path());
+    const struct {
+        std::vector<std::string_view> args;
+        int status;
+        std::string_view out;  // the output's start
+    } cases[] = {
+        {{"info", "--", "-a.Krz"}, 0, "records: 6\n"},
+        {{"dump", "--json", "--", "-a.Krz"}, 0, "{\"index\":0,"},
+        {{"dump", "--", "--json"}, 1, ""},  // no file of that name
+        {{"info", "-a.Krz"}, 2, ""},
+        {{"info", "--"}, 2, ""},
+        {{"info", "--", "-a.Krz", "b"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        const KrzRun r = Krz(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.back();
+        EXPECT_TRUE(r.out.starts_with(c.out)) << r.out;
+    }
+}
+
+// Takes no output, failing as a full disk or a pipe without a reader does.
+class FailingOutput final : public std::streambuf {
+public:
+    explicit FailingOutput(int error) : m_error(error) {}
+
+protected:
+    int_type overflow(int_type) override { return Fail(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return Fail(); }
+
+private:
+    int Fail()
+    {
+        errno = m_error;
+        return traits_type::eof();
+    }
+    int m_error;
+};
+
+TEST_F(KrzTool, AnOutputThatFailsIsAnErrorUnlessItsReaderLeft)
+{
+    const std::string path = Write(Fixture());
+    for (const int error : {ENOSPC, EPIPE}) {
+        for (const auto& args : {std::vector<std::string_view>{"--help"}, {"info", path}, {"dump", path}}) {
+            FailingOutput failing(error);
+            std::ostream out(&failing);
+            std::ostringstream err;
+            const int status = krz::RunKrz(args, out, err);
+            EXPECT_EQ(status, error == EPIPE ? 0 : 1) << args[0] << ", errno " << error;
+            EXPECT_EQ(err.str(), error == EPIPE ? "" : "krz: cannot write the output\n");
+        }
+    }
+}
+
+// Files are read a block at a time: one of several blocks, with runs of a
+// kind across their ends, reads as its records held whole.
+TEST_F(KrzTool, AFileOfManyBlocksReadsAsItsRecordsHeldWhole)
+{
+    std::mt19937 random(3);
+    const auto pairs = KnownPairs();
+    std::vector<DrawRecord> records;
+    while (records.size() < 3 * BlockRecords + 100) {
+        const PairInfo& pair = pairs[random() % pairs.size()];
+        for (auto n = random() % 50; n > 0; --n) {
+            DrawRecord::Bytes bytes;
+            for (auto& b : bytes)
+                b = static_cast<std::uint8_t>(random());
+            bytes[0] = static_cast<std::uint8_t>(pair.group);
+            bytes[1] = static_cast<std::uint8_t>(pair.action);
+            records.emplace_back(bytes);
+        }
+    }
+    const std::string path = Write(records, 7);
+    std::ostringstream info, text, json;
+    krz::PrintInfo(info, records, 7);
+    krz::PrintDump(text, records, false);
+    krz::PrintDump(json, records, true);
+    // Compared whole, not printed whole: a difference would fill pages.
+    EXPECT_TRUE(Krz({"info", path}).out == info.str());
+    EXPECT_TRUE(Krz({"dump", path}).out == text.str());
+    EXPECT_TRUE(Krz({"dump", "--json", path}).out == json.str());
 }
 
 // The sample drawings are the saver's default: between them they show every

@@ -6,6 +6,7 @@
 #include "PlatformFiles.h"
 #include "RecordIo.h"
 
+#include <cerrno>
 #include <ostream>
 #include <string>
 
@@ -50,9 +51,30 @@ int UsageError(std::ostream& err, std::string_view why)
     return ExitUsage;
 }
 
+// Reads the file a block at a time into the command's output.
+void Inspect(const std::string& path, bool info, bool json, std::ostream& out)
+{
+    StdFile file = OpenAnimation(path);
+    RecordReader reader(file);
+    if (info) {
+        InfoStats stats;
+        SumUp(reader, stats);
+        stats.Print(out, reader.TrailingBytes());
+        return;
+    }
+    RecordDump dump(out, json);
+    // Each block reaches the reader as soon as it is listed; a reader that
+    // has gone ends the listing.
+    while (out) {
+        const auto block = reader.Next();
+        if (block.empty())
+            break;
+        dump.Add(block);
+        out.flush();
+    }
 }
 
-int RunKrz(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)
+int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)
 {
     if (args.empty())
         return UsageError(err, "no command given");
@@ -78,16 +100,21 @@ int RunKrz(std::span<const std::string_view> args, std::ostream& out, std::ostre
     }
 
     bool json = false;
+    bool optionsEnd = false;
     std::string_view path;
     for (std::string_view arg : args.subspan(1)) {
-        if (arg == "--json" && command == "dump")
-            json = true;
-        else if (arg.starts_with("-") && arg.size() > 1)
-            return UsageError(err, "unknown option '" + std::string(arg) + "'");
-        else if (path.empty())
+        if (!optionsEnd && arg.starts_with("-") && arg.size() > 1) {
+            if (arg == "--")
+                optionsEnd = true;
+            else if (arg == "--json" && command == "dump")
+                json = true;
+            else
+                return UsageError(err, "unknown option '" + std::string(arg) + "'");
+        } else if (path.empty()) {
             path = arg;
-        else
+        } else {
             return UsageError(err, "more than one file given");
+        }
     }
     if (command != "info" && command != "dump")
         return UsageError(err, "unknown command '" + std::string(command) + "'");
@@ -95,20 +122,30 @@ int RunKrz(std::span<const std::string_view> args, std::ostream& out, std::ostre
         return UsageError(err, "no file given");
 
     try {
-        ReadSummary summary;
-        const auto records = LoadRecords(std::string(path), &summary);
-        if (command == "info")
-            PrintInfo(out, records, summary.trailingBytes);
-        else
-            PrintDump(out, records, json);
-        out.flush();
-        if (!out)
-            throw IoError("cannot write the output");
+        Inspect(std::string(path), command == "info", json, out);
     } catch (const IoError& e) {
         err << "krz: " << e.what() << '\n';
         return ExitFailure;
     }
     return 0;
+}
+
+}
+
+int RunKrz(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)
+{
+    // Read once the output fails, before anything else can change it.
+    errno = 0;
+    const int status = Run(args, out, err);
+    out.flush();
+    if (out)
+        return status;
+    // A reader that stops reading early, as `head` does, wants no more; that
+    // is no failure of krz.
+    if (errno == EPIPE)
+        return status;
+    err << "krz: cannot write the output\n";
+    return ExitFailure;
 }
 
 }

@@ -7,11 +7,12 @@ namespace kritz::krz {
 
 namespace {
 
-// Splits WIDTHxHEIGHT at its first "x"; false when there is none.
+// Splits WIDTHxHEIGHT at its first "x"; false when there is none or a part
+// is empty. The parts go on as typed: the conversion judges the numbers.
 bool SplitSize(std::string_view size, std::string& width, std::string& height)
 {
     const std::size_t x = size.find('x');
-    if (x == std::string_view::npos)
+    if (x == std::string_view::npos || x == 0 || x + 1 == size.size())
         return false;
     width = size.substr(0, x);
     height = size.substr(x + 1);

@@ -14,7 +14,7 @@ namespace kritz::krz {
 // WIDTHxHEIGHT], sizes 640x480 and 1024x768 by default. SRC and DST stand
 // for the window's file name edits, with no dialog names; the size parts go
 // to the conversion as texts, as typed. Empty, with the reason in `why`, on a
-// usage error.
+// usage error, a size without one of its parts among them.
 std::optional<ConversionInputs> ParseConvertArgs(std::span<const std::string_view> args, std::string& why);
 
 // Prints the outcome as the window would show it, "File created" on `out` and

@@ -1,45 +1,20 @@
 #include "KrzInfo.h"
 
-#include "Batches.h"
+#include "BlockRing.h"
 #include "Pairs.h"
 
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
-#include <limits>
-#include <map>
 #include <ostream>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace kritz::krz {
 
 namespace {
-
-struct Extent {
-    std::int64_t min = std::numeric_limits<std::int64_t>::max();
-    std::int64_t max = std::numeric_limits<std::int64_t>::min();
-
-    void Add(std::int64_t v)
-    {
-        min = std::min(min, v);
-        max = std::max(max, v);
-    }
-    bool Empty() const { return min > max; }
-};
-
-struct BoundingBox {
-    Extent x, y;
-
-    void Add(const DrawRecord& r)
-    {
-        for (const RecordField& f : FieldsOf(LayoutOf(r.Action()))) {
-            if (f.role == FieldRole::X)
-                x.Add(r.Get(f));
-            else if (f.role == FieldRole::Y)
-                y.Add(r.Get(f));
-        }
-    }
-};
 
 std::string Seconds(std::uint64_t ms)
 {
@@ -55,72 +30,212 @@ std::string ColorText(std::int64_t value)
     return text;
 }
 
+// The coordinates of runs of records of layout L: the fields' offsets and
+// sizes are constants here, which keeps the pass over a large file short.
+template <Layout L>
+void AddCoordinates(std::span<const DrawRecord> records, std::span<const InfoStats::Run> runs, Extent& x, Extent& y)
+{
+    for (const InfoStats::Run& run : runs) {
+        for (const DrawRecord& r : records.subspan(run.begin, run.end - run.begin)) {
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                [[maybe_unused]] const auto add = [&](const RecordField& f) {
+                    if (f.role == FieldRole::X)
+                        x.Add(r.Get(f));
+                    else if (f.role == FieldRole::Y)
+                        y.Add(r.Get(f));
+                };
+                (add(FieldsOf(L)[I]), ...);
+            }(std::make_index_sequence<FieldsOf(L).size()>());
+        }
+    }
 }
 
-void PrintInfo(std::ostream& out, std::span<const DrawRecord> records, std::size_t trailingBytes)
+// Sums up with a second thread that counts the batches and the replay's
+// duration, as long a task as all the rest, block by block behind the
+// reading. False when the system gives no thread.
+bool SumUpOnTwoThreads(RecordReader& reader, InfoStats& stats)
 {
-    std::map<std::pair<unsigned, unsigned>, std::size_t> counts;
-    BoundingBox box;
-    std::uint64_t recordedMs = 0;
-    std::uint64_t averagedMs = 0;
-    for (const DrawRecord& r : records) {
-        ++counts[{static_cast<unsigned>(r.Group()), static_cast<unsigned>(r.Action())}];
-        box.Add(r);
-        recordedMs += RecordWait(r, false);
-        averagedMs += RecordWait(r, true);
+    BlockRing ring(4, BlockRecords);
+    std::thread counter;
+    try {
+        counter = std::thread([&] {
+            for (auto block = ring.Take(); !block.empty(); block = ring.Take()) {
+                stats.Pass().Add(block);
+                ring.Release();
+            }
+        });
+    } catch (const std::system_error&) {
+        return false;
     }
+    // Ends the counting also when the reading fails.
+    struct Join {
+        BlockRing& ring;
+        std::thread& thread;
+        ~Join()
+        {
+            if (thread.joinable()) {
+                ring.Abandon();
+                thread.join();
+            }
+        }
+    } join{ring, counter};
+    for (;;) {
+        const auto block = reader.Next(ring.Free());
+        ring.Fill(block.size());
+        if (block.empty())
+            break;
+        stats.AddKinds(block);
+    }
+    counter.join();
+    return true;
+}
 
-    out << "records: " << records.size() << '\n';
+}
+
+InfoStats::InfoStats() : m_counts(KindCount)
+{
+    for (std::size_t action = 0; action < m_layouts.size(); ++action)
+        m_layouts[action] = LayoutOf(ActionId(action));
+}
+
+void InfoStats::AddKinds(std::span<const DrawRecord> records)
+{
+    m_records += records.size();
+    while (!records.empty()) {
+        const auto chunk = records.first(std::min(records.size(), ChunkRecords));
+        AddChunk(chunk);
+        records = records.subspan(chunk.size());
+    }
+}
+
+// Records come in runs of one kind, such as the segments of a stroke: each
+// run is counted at once, and the coordinates are read layout by layout, so
+// that records of every kind in any order cost no wrong guess per record.
+void InfoStats::AddChunk(std::span<const DrawRecord> records)
+{
+    for (std::uint32_t begin = 0; begin < records.size();) {
+        const DrawRecord& first = records[begin];
+        std::uint32_t end = begin + 1;
+        while (end < records.size() && records[end].Kind() == first.Kind())
+            ++end;
+        m_counts[first.Kind()] += end - begin;
+        m_runsByLayout[static_cast<std::size_t>(m_layouts[static_cast<std::uint8_t>(first.Action())])].push_back({begin, end});
+        begin = end;
+    }
+    // Locals stay in registers, where the members might share memory with the
+    // records as far as the compiler knows.
+    Extent x = m_x;
+    Extent y = m_y;
+    for (std::size_t layout = 0; layout < LayoutCount; ++layout) {
+        const std::span<const Run> same = m_runsByLayout[layout];
+        switch (Layout(layout)) {
+        case Layout::None:
+            AddCoordinates<Layout::None>(records, same, x, y);
+            break;
+        case Layout::Point:
+            AddCoordinates<Layout::Point>(records, same, x, y);
+            break;
+        case Layout::ColorPoint:
+            AddCoordinates<Layout::ColorPoint>(records, same, x, y);
+            break;
+        case Layout::Box:
+            AddCoordinates<Layout::Box>(records, same, x, y);
+            break;
+        case Layout::Line:
+            AddCoordinates<Layout::Line>(records, same, x, y);
+            break;
+        case Layout::PenWidth:
+            AddCoordinates<Layout::PenWidth>(records, same, x, y);
+            break;
+        case Layout::DrawingModes:
+            AddCoordinates<Layout::DrawingModes>(records, same, x, y);
+            break;
+        case Layout::Colors:
+            AddCoordinates<Layout::Colors>(records, same, x, y);
+            break;
+        case Layout::Pause:
+            AddCoordinates<Layout::Pause>(records, same, x, y);
+            break;
+        }
+        m_runsByLayout[layout].clear();
+    }
+    m_x = x;
+    m_y = y;
+}
+
+void InfoStats::Print(std::ostream& out, std::size_t trailingBytes) const
+{
+    out << "records: " << m_records << '\n';
     out << "trailing bytes ignored: " << trailingBytes << '\n';
     out << "records by kind:\n";
-    for (const auto& [pair, count] : counts) {
-        const PairInfo* info = FindPair(GroupId(pair.first), ActionId(pair.second));
-        out << "  " << (info ? info->name : "unknown") << " (group " << pair.first << ", action " << pair.second
-            << "): " << count << '\n';
+    for (std::size_t kind = 0; kind < KindCount; ++kind) {
+        if (m_counts[kind] == 0)
+            continue;
+        const unsigned group = static_cast<unsigned>(kind / 256);
+        const unsigned action = static_cast<unsigned>(kind % 256);
+        const PairInfo* info = FindPair(GroupId(group), ActionId(action));
+        out << "  " << (info ? info->name : "unknown") << " (group " << group << ", action " << action
+            << "): " << m_counts[kind] << '\n';
     }
-    if (box.x.Empty())
+    if (m_x.Empty())
         out << "bounding box: none\n";
     else
-        out << "bounding box: x " << box.x.min << " to " << box.x.max << ", y " << box.y.min << " to " << box.y.max
-            << '\n';
-    out << "total time, recorded delays: " << Seconds(recordedMs) << '\n';
-    out << "total time, averaged delays: " << Seconds(averagedMs) << '\n';
+        out << "bounding box: x " << m_x.min << " to " << m_x.max << ", y " << m_y.min << " to " << m_y.max << '\n';
+    out << "total time, recorded delays: " << Seconds(m_pass.WaitMs(false)) << '\n';
+    out << "total time, averaged delays: " << Seconds(m_pass.WaitMs(true)) << '\n';
     // One pass as the replay shows it: batch by batch, with the gap after each.
-    const ReplayDuration recorded = PassDuration(records, false);
-    out << "batches: " << recorded.batches << '\n';
-    out << "replay duration, recorded delays: " << Seconds(recorded.milliseconds) << '\n';
-    out << "replay duration, averaged delays: " << Seconds(PassDuration(records, true).milliseconds) << '\n';
+    out << "batches: " << m_pass.Duration(false).batches << '\n';
+    out << "replay duration, recorded delays: " << Seconds(m_pass.Duration(false).milliseconds) << '\n';
+    out << "replay duration, averaged delays: " << Seconds(m_pass.Duration(true).milliseconds) << '\n';
 }
 
-void PrintDump(std::ostream& out, std::span<const DrawRecord> records, bool json)
+void RecordDump::Add(std::span<const DrawRecord> records)
 {
-    std::size_t index = 0;
-    std::size_t batch = 0;
-    std::size_t batchEnd = records.empty() ? 0 : BatchEnd(records, 0);
     for (const DrawRecord& r : records) {
-        if (index == batchEnd) {
-            ++batch;
-            batchEnd = BatchEnd(records, index);
-        }
+        if (!m_out)
+            return;
+        if (m_batcher.Leads(r) && m_index > 0)
+            ++m_batch;
         const unsigned group = static_cast<unsigned>(r.Group());
         const unsigned action = static_cast<unsigned>(r.Action());
         const PairInfo* info = FindPair(r);
         const auto fields = FieldsOf(LayoutOf(r.Action()));
-        if (json) {
-            out << "{\"index\":" << index << ",\"batch\":" << batch << ",\"group\":" << group << ",\"action\":" << action
-                << ",\"delay\":" << r.Delay();
+        if (m_json) {
+            m_out << "{\"index\":" << m_index << ",\"batch\":" << m_batch << ",\"group\":" << group
+                  << ",\"action\":" << action << ",\"delay\":" << r.Delay();
             for (const RecordField& f : fields)
-                out << ",\"" << f.name << "\":" << r.Get(f);
-            out << "}\n";
+                m_out << ",\"" << f.name << "\":" << r.Get(f);
+            m_out << "}\n";
         } else {
-            out << index << "  batch " << batch << "  " << (info ? info->name : "unknown") << " (group " << group << ", action " << action
-                << ")  delay " << r.Delay();
+            m_out << m_index << "  batch " << m_batch << "  " << (info ? info->name : "unknown") << " (group " << group
+                  << ", action " << action << ")  delay " << r.Delay();
             for (const RecordField& f : fields)
-                out << "  " << f.name << '=' << (f.role == FieldRole::Color ? ColorText(r.Get(f)) : std::to_string(r.Get(f)));
-            out << '\n';
+                m_out << "  " << f.name << '='
+                      << (f.role == FieldRole::Color ? ColorText(r.Get(f)) : std::to_string(r.Get(f)));
+            m_out << '\n';
         }
-        ++index;
+        ++m_index;
     }
+}
+
+void SumUp(RecordReader& reader, InfoStats& stats)
+{
+    if (std::thread::hardware_concurrency() != 1 && SumUpOnTwoThreads(reader, stats))
+        return;
+    for (auto block = reader.Next(); !block.empty(); block = reader.Next())
+        stats.Add(block);
+}
+
+void PrintInfo(std::ostream& out, std::span<const DrawRecord> records, std::size_t trailingBytes)
+{
+    InfoStats stats;
+    stats.Add(records);
+    stats.Print(out, trailingBytes);
+}
+
+void PrintDump(std::ostream& out, std::span<const DrawRecord> records, bool json)
+{
+    RecordDump(out, json).Add(records);
 }
 
 }
