@@ -1,5 +1,6 @@
 #include "Krz.h"
 
+#include "Arguments.h"
 #include "KrzConvert.h"
 #include "KrzInfo.h"
 #include "KrzRender.h"
@@ -99,23 +100,16 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
         return PrintOutcome(ConvertAnimation(*inputs, files), out, err);
     }
 
-    bool json = false;
-    bool optionsEnd = false;
-    std::string_view path;
-    for (std::string_view arg : args.subspan(1)) {
-        if (!optionsEnd && arg.starts_with("-") && arg.size() > 1) {
-            if (arg == "--")
-                optionsEnd = true;
-            else if (arg == "--json" && command == "dump")
-                json = true;
-            else
-                return UsageError(err, "unknown option '" + std::string(arg) + "'");
-        } else if (path.empty()) {
-            path = arg;
-        } else {
-            return UsageError(err, "more than one file given");
-        }
-    }
+    std::string why;
+    const auto split = SplitArguments(args.subspan(1), {}, command == "dump" ? std::initializer_list<std::string_view>{"--json"}
+                                                                             : std::initializer_list<std::string_view>{},
+                                      why);
+    if (!split)
+        return UsageError(err, why);
+    if (split->operands.size() > 1)
+        return UsageError(err, "more than one file given");
+    const bool json = !split->flags.empty();
+    const std::string_view path = split->operands.empty() ? std::string_view() : split->operands[0];
     if (command != "info" && command != "dump")
         return UsageError(err, "unknown command '" + std::string(command) + "'");
     if (path.empty())

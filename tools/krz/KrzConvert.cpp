@@ -1,5 +1,7 @@
 #include "KrzConvert.h"
 
+#include "Arguments.h"
+
 #include <ostream>
 #include <vector>
 
@@ -23,41 +25,19 @@ bool SplitSize(std::string_view size, std::string& width, std::string& height)
 
 std::optional<ConversionInputs> ParseConvertArgs(std::span<const std::string_view> args, std::string& why)
 {
+    const auto split = SplitArguments(args, {"--from", "--to"}, {}, why);
+    if (!split)
+        return std::nullopt;
     ConversionInputs inputs{"", "", "", "", "640", "480", "1024", "768"};
-    std::vector<std::string_view> files;
-    bool optionsEnd = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (optionsEnd || arg == "-" || !arg.starts_with('-')) {
-            files.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnd = true;
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string name(arg.substr(0, equals));
-        if (name != "--from" && name != "--to") {
-            why = "unknown option '" + std::string(arg) + "'";
-            return std::nullopt;
-        }
-        std::string_view value;
-        if (equals != std::string_view::npos) {
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            why = name + " needs WIDTHxHEIGHT";
-            return std::nullopt;
-        }
+    for (const auto& [name, value] : split->options) {
         const bool from = name == "--from";
         if (!SplitSize(value, from ? inputs.sourceWidth : inputs.destWidth,
                        from ? inputs.sourceHeight : inputs.destHeight)) {
-            why = name + " needs WIDTHxHEIGHT, not '" + std::string(value) + "'";
+            why = std::string(name) + " needs WIDTHxHEIGHT, not '" + std::string(value) + "'";
             return std::nullopt;
         }
     }
+    const auto& files = split->operands;
     if (files.size() != 2) {
         why = files.size() < 2 ? "convert needs a source and a destination file" : "more than two files given";
         return std::nullopt;

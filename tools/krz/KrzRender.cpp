@@ -1,5 +1,6 @@
 #include "KrzRender.h"
 
+#include "Arguments.h"
 #include "FirstPass.h"
 #include "PlatformFiles.h"
 #include "Png.h"
@@ -64,35 +65,12 @@ CanvasSize DefaultCanvasSize(std::span<const DrawRecord> records)
 
 std::optional<RenderOptions> ParseRenderArgs(std::span<const std::string_view> args, std::string& why)
 {
+    const auto split = SplitArguments(args, {"-o", "--output", "--size", "--at", "--record"}, {"--averaged-delays"}, why);
+    if (!split)
+        return std::nullopt;
     RenderOptions options;
-    std::vector<std::string_view> files;
-    bool optionsEnd = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (optionsEnd || arg == "-" || !arg.starts_with('-')) {
-            files.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnd = true;
-            continue;
-        }
-        if (arg == "--averaged-delays") {
-            options.averagedDelays = true;
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string name(arg.substr(0, equals));
-        std::string_view value;
-        if (equals != std::string_view::npos) {
-            value = arg.substr(equals + 1);
-        } else if (name == "-o" || name == "--output" || name == "--size" || name == "--at" || name == "--record") {
-            if (i + 1 == args.size()) {
-                why = name + " needs a value";
-                return std::nullopt;
-            }
-            value = args[++i];
-        }
+    options.averagedDelays = !split->flags.empty();
+    for (const auto& [name, value] : split->options) {
         if (name == "-o" || name == "--output") {
             options.output = value;
         } else if (name == "--size") {
@@ -107,18 +85,16 @@ std::optional<RenderOptions> ParseRenderArgs(std::span<const std::string_view> a
                 why = "--at needs a time such as 12.5s or 800ms, not '" + std::string(value) + "'";
                 return std::nullopt;
             }
-        } else if (name == "--record") {
+        } else {
             const auto count = ParseInt32(value);
             if (!count || *count < 0) {
                 why = "--record needs a number of records, not '" + std::string(value) + "'";
                 return std::nullopt;
             }
             options.records = static_cast<std::uint64_t>(*count);
-        } else {
-            why = "unknown option '" + std::string(arg) + "'";
-            return std::nullopt;
         }
     }
+    const auto& files = split->operands;
     if (files.size() != 1) {
         why = files.empty() ? "render needs a file" : "more than one file given";
         return std::nullopt;
