@@ -250,37 +250,39 @@ void RasterCanvas::Plot(std::int64_t x, std::int64_t y, std::uint32_t color)
     pixel = Mix(m_pen.Mode(), color, pixel);
 }
 
-void RasterCanvas::PlotSpan(std::int64_t y, Span span, std::uint32_t color)
+std::span<std::uint32_t> RasterCanvas::VisibleRun(std::int64_t y, Span span, std::int64_t& left)
 {
     if (y < 0 || y >= m_height)
-        return;
-    const std::int64_t left = std::max<std::int64_t>(span.left, 0);
+        return {};
+    left = std::max<std::int64_t>(span.left, 0);
     const std::int64_t right = std::min<std::int64_t>(span.right, m_width);
     if (left >= right)
-        return;
+        return {};
     Touch({left, y, right, y + 1});
-    MixRun(m_pen.Mode(), color, Row(y).subspan(static_cast<std::size_t>(left), static_cast<std::size_t>(right - left)));
+    return Row(y).subspan(static_cast<std::size_t>(left), static_cast<std::size_t>(right - left));
+}
+
+void RasterCanvas::PlotSpan(std::int64_t y, Span span, std::uint32_t color)
+{
+    std::int64_t left = 0;
+    MixRun(m_pen.Mode(), color, VisibleRun(y, span, left));
 }
 
 void RasterCanvas::BrushSpan(std::int64_t y, Span span, TPenMode mode)
 {
-    if (m_brush.Style() == TBrushStyle::bsClear || y < 0 || y >= m_height)
+    if (m_brush.Style() == TBrushStyle::bsClear)
         return;
-    const std::int64_t left = std::max<std::int64_t>(span.left, 0);
-    const std::int64_t right = std::min<std::int64_t>(span.right, m_width);
-    if (left >= right)
-        return;
-    Touch({left, y, right, y + 1});
+    std::int64_t left = 0;
+    const std::span<std::uint32_t> run = VisibleRun(y, span, left);
     const std::uint32_t color = Word(m_brush.Color());
-    const std::span<std::uint32_t> row = Row(y);
     if (m_brush.Style() == TBrushStyle::bsSolid) {
-        MixRun(mode, color, row.subspan(static_cast<std::size_t>(left), static_cast<std::size_t>(right - left)));
+        MixRun(mode, color, run);
         return;
     }
     const std::uint8_t hatch = HatchRow(m_brush.Style(), y);
-    for (std::int64_t x = left; x < right; ++x) {
-        if (hatch & (1u << (x & 7)))
-            row[x] = Mix(mode, color, row[x]);
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        if (hatch & (1u << ((left + static_cast<std::int64_t>(i)) & 7)))
+            run[i] = Mix(mode, color, run[i]);
     }
 }
 

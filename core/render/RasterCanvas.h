@@ -48,6 +48,9 @@ private:
     // to a run of them.
     void Plot(std::int64_t x, std::int64_t y, std::uint32_t color);
     void PlotSpan(std::int64_t y, Span span, std::uint32_t color);
+    // The pixels of row y under the span, clipped to the canvas and marked
+    // as changed; empty when none is visible. `left` gets the first one's x.
+    std::span<std::uint32_t> VisibleRun(std::int64_t y, Span span, std::int64_t& left);
     // The brush over [left, right) of row y with the mix mode: solid, or
     // only its hatch lines.
     void BrushSpan(std::int64_t y, Span span, TPenMode mode);
