@@ -121,6 +121,17 @@ std::int64_t EllipseSpans::NearestRow(std::int64_t X) const
 // column, whichever is nearer the centre.
 Span EllipseSpans::Row(std::int64_t r) const
 {
+    for (const auto& [row, span] : m_recent) {
+        if (row == r)
+            return span;
+    }
+    const Span span = ComputeRow(r);
+    m_recent[m_nextRecent++ % m_recent.size()] = {r, span};
+    return span;
+}
+
+Span EllipseSpans::ComputeRow(std::int64_t r) const
+{
     if (m_A < 2 || m_B < 2)
         return {0, m_width};
     const std::int64_t Y = std::llabs(2 * r - m_B);

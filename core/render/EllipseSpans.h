@@ -5,7 +5,9 @@
 
 #include "Geometry.h"
 
+#include <array>
 #include <cstdint>
+#include <utility>
 
 namespace kritz::render {
 
@@ -22,6 +24,7 @@ public:
 
 private:
     // In doubled units, measured from the centre (see Row).
+    Span ComputeRow(std::int64_t r) const;
     std::int64_t RowReach(std::int64_t Y) const;
     std::int64_t ColumnReach(std::int64_t Y) const;
     std::int64_t NearestRow(std::int64_t X) const;
@@ -37,6 +40,10 @@ private:
     // none) and its first flat column.
     std::int64_t m_lastSteepY = -1;
     std::int64_t m_firstFlatX = -1;
+    // Shapes ask for each row with its neighbours, so a row comes up to
+    // three times in a row: the last answers are kept.
+    mutable std::array<std::pair<std::int64_t, Span>, 4> m_recent{{{-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}}};
+    mutable std::size_t m_nextRecent = 0;
 };
 
 }
