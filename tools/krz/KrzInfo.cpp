@@ -4,6 +4,7 @@
 #include "Pairs.h"
 
 #include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <ostream>
@@ -49,6 +50,11 @@ void AddCoordinates(std::span<const DrawRecord> records, std::span<const InfoSta
         }
     }
 }
+
+// AddCoordinates of every layout, by the layout's number.
+constexpr auto AddCoordinatesOf = []<std::size_t... L>(std::index_sequence<L...>) {
+    return std::array{&AddCoordinates<Layout(L)>...};
+}(std::make_index_sequence<LayoutCount>());
 
 // Sums up with a second thread that counts the batches and the replay's
 // duration, as long a task as all the rest, block by block behind the
@@ -128,35 +134,7 @@ void InfoStats::AddChunk(std::span<const DrawRecord> records)
     Extent y = m_y;
     for (std::size_t layout = 0; layout < LayoutCount; ++layout) {
         const std::span<const Run> same = m_runsByLayout[layout];
-        switch (Layout(layout)) {
-        case Layout::None:
-            AddCoordinates<Layout::None>(records, same, x, y);
-            break;
-        case Layout::Point:
-            AddCoordinates<Layout::Point>(records, same, x, y);
-            break;
-        case Layout::ColorPoint:
-            AddCoordinates<Layout::ColorPoint>(records, same, x, y);
-            break;
-        case Layout::Box:
-            AddCoordinates<Layout::Box>(records, same, x, y);
-            break;
-        case Layout::Line:
-            AddCoordinates<Layout::Line>(records, same, x, y);
-            break;
-        case Layout::PenWidth:
-            AddCoordinates<Layout::PenWidth>(records, same, x, y);
-            break;
-        case Layout::DrawingModes:
-            AddCoordinates<Layout::DrawingModes>(records, same, x, y);
-            break;
-        case Layout::Colors:
-            AddCoordinates<Layout::Colors>(records, same, x, y);
-            break;
-        case Layout::Pause:
-            AddCoordinates<Layout::Pause>(records, same, x, y);
-            break;
-        }
+        AddCoordinatesOf[layout](records, same, x, y);
         m_runsByLayout[layout].clear();
     }
     m_x = x;
