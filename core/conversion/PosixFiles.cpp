@@ -190,6 +190,7 @@ public:
         : m_folder(std::move(folder))
         , m_folderPath(std::move(folderPath))
         , m_name(std::move(name))
+        , m_destination(Inside(m_name))
         , m_file(std::move(file))
         , m_temporary(std::move(temporary))
         , m_existing(existing)
@@ -207,7 +208,7 @@ public:
 
     std::size_t Write(std::span<const std::uint8_t> bytes) override
     {
-        WriteFully(m_file.Get(), bytes, Inside(m_name));
+        WriteFully(m_file.Get(), bytes, m_destination);
         m_written += bytes.size();
         StartWriteback();
         return bytes.size();
@@ -215,25 +216,24 @@ public:
 
     void Commit() override
     {
-        const std::string destination = Inside(m_name);
         // Until now only the owner could read it; now it may be what the
         // destination was, or what a new file would be.
         const mode_t mode = m_existing ? m_existing->st_mode & 07777 : NewFileMode();
         if (::fchmod(m_file.Get(), mode) != 0)
-            throw Failure("set the permissions of", destination);
+            throw Failure("set the permissions of", m_destination);
         if (m_existing && (m_existing->st_uid != ::geteuid() || m_existing->st_gid != ::getegid())) {
             // Only a privileged process may give a file away; others keep it.
             [[maybe_unused]] const int ignored = ::fchown(m_file.Get(), m_existing->st_uid, m_existing->st_gid);
         }
         if (::fsync(m_file.Get()) != 0)
-            throw Failure("write", destination);
+            throw Failure("write", m_destination);
         if (m_temporary.empty())
             GiveName();
         if (!m_file.Close())
-            throw Failure("write", destination);
+            throw Failure("write", m_destination);
         RefuseSpecialDestination();
         if (::renameat(m_folder.Get(), m_temporary.c_str(), m_folder.Get(), m_name.c_str()) != 0)
-            throw Failure("replace", destination);
+            throw Failure("replace", m_destination);
         m_temporary.clear();
         m_pending.reset();
         // The new name reaches the disk with the folder. The file is in place
@@ -283,12 +283,13 @@ private:
     {
         struct stat status {};
         if (::fstatat(m_folder.Get(), m_name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(status.st_mode))
-            throw IoError("'" + Inside(m_name) + "' is not a regular file");
+            throw IoError("'" + m_destination + "' is not a regular file");
     }
 
     FileDescriptor m_folder;
     std::string m_folderPath;
     std::string m_name;
+    std::string m_destination;  // the folder and the name, for messages
     FileDescriptor m_file;
     std::string m_temporary;
     std::optional<struct stat> m_existing;
