@@ -153,14 +153,19 @@ std::uint32_t RecordWait(const DrawRecord& record, bool averagedDelays)
     return Wait(WaitSourceOf(record.Group(), record.Action()), record, averagedDelays);
 }
 
-ReplayDuration PassDuration(std::span<const DrawRecord> records, bool averagedDelays)
+std::uint32_t Pacing::Wait(const DrawRecord& record) const
+{
+    return Cut(RecordWait(record, averagedDelays));
+}
+
+ReplayDuration PassDuration(std::span<const DrawRecord> records, const Pacing& pacing)
 {
     ReplayDuration duration;
     for (std::size_t lead = 0; lead < records.size();) {
         const std::size_t end = BatchEnd(records, lead);
         for (std::size_t i = lead; i < end; ++i)
-            duration.milliseconds += RecordWait(records[i], averagedDelays);
-        duration.milliseconds += BatchGapMs;
+            duration.milliseconds += pacing.Wait(records[i]);
+        duration.milliseconds += pacing.Gap();
         ++duration.batches;
         lead = end;
     }

@@ -45,13 +45,30 @@ std::uint32_t RecordWait(const DrawRecord& record, bool averagedDelays);
 // message timer.
 inline constexpr std::uint32_t BatchGapMs = 10;
 
+// How the replay paces itself: each record's wait recorded or averaged, and
+// every wait (a record's, a pause's, a batch gap) cut to at most maxWaitMs,
+// so that a timelapse skips the minutes a person sat idle.
+inline constexpr std::uint32_t NoMaxWait = UINT32_MAX;
+struct Pacing {
+    bool averagedDelays = true;
+    std::uint32_t maxWaitMs = NoMaxWait;
+
+    std::uint32_t Cut(std::uint32_t waitMs) const { return waitMs < maxWaitMs ? waitMs : maxWaitMs; }
+    std::uint32_t Wait(const DrawRecord& record) const;
+    std::uint32_t Gap() const { return Cut(BatchGapMs); }
+};
+
 struct ReplayDuration {
     std::size_t batches = 0;
     std::uint64_t milliseconds = 0;  // one pass, batch gaps included
 };
 
 // One pass of the replay on its timeline.
-ReplayDuration PassDuration(std::span<const DrawRecord> records, bool averagedDelays);
+ReplayDuration PassDuration(std::span<const DrawRecord> records, const Pacing& pacing);
+inline ReplayDuration PassDuration(std::span<const DrawRecord> records, bool averagedDelays)
+{
+    return PassDuration(records, Pacing{averagedDelays});
+}
 
 // PassDuration of records that arrive a block at a time, in file order.
 class PassCounter {

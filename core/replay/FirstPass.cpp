@@ -6,11 +6,12 @@
 
 namespace kritz {
 
-FirstPass::FirstPass(ReplayCanvas& canvas, std::vector<DrawRecord> records, bool averagedDelays)
+FirstPass::FirstPass(ReplayCanvas& canvas, std::vector<DrawRecord> records, const Pacing& pacing)
     : m_engine(canvas, m_clock)
-    , m_duration(PassDuration(records, averagedDelays).milliseconds)
+    , m_duration(PassDuration(records, pacing).milliseconds)
 {
-    m_engine.SetAveragedDelays(averagedDelays);
+    m_engine.SetAveragedDelays(pacing.averagedDelays);
+    m_engine.SetMaxWait(pacing.maxWaitMs);
     m_engine.SetRecords(std::move(records));
     m_engine.Start();
 }

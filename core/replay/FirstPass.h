@@ -12,7 +12,7 @@ namespace kritz {
 
 class FirstPass {
 public:
-    FirstPass(ReplayCanvas& canvas, std::vector<DrawRecord> records, bool averagedDelays);
+    FirstPass(ReplayCanvas& canvas, std::vector<DrawRecord> records, const Pacing& pacing);
     FirstPass(const FirstPass&) = delete;
     FirstPass& operator=(const FirstPass&) = delete;
 

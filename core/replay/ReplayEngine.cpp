@@ -50,7 +50,7 @@ void ReplayEngine::Start()
     FPlayIndex = 0;
     FBatchEnd = 0;
     FClearDue = false;
-    FDue = FClock.NowMs() + BatchGapMs;
+    FDue = FClock.NowMs() + FPacing.Gap();
 }
 
 std::int64_t ReplayEngine::Step()
@@ -64,17 +64,17 @@ std::int64_t ReplayEngine::Step()
             ClearScreen();
             FPlayIndex = 0;
             FClearDue = false;
-            FDue += BatchGapMs;
+            FDue += FPacing.Gap();
         } else {
             if (FBatchEnd == 0)
                 FBatchEnd = BatchEnd(FRecords, FPlayIndex);
-            FDue += PlayRecord(FRecords[FPlayIndex++]);
+            FDue += FPacing.Cut(PlayRecord(FRecords[FPlayIndex++]));
             if (FPlayIndex >= FBatchEnd) {
                 FBatchEnd = 0;
                 if (FPlayIndex >= FRecords.size())
                     FClearDue = true;
                 else
-                    FDue += BatchGapMs;
+                    FDue += FPacing.Gap();
             }
         }
         now = FClock.NowMs();
@@ -99,7 +99,7 @@ std::uint32_t ReplayEngine::PlayRecord(const DrawRecord& r)
     case GroupId::grPause:
         break;  // the pause is all wait
     }
-    return RecordWait(r, FAveragedDelays);
+    return RecordWait(r, FPacing.averagedDelays);
 }
 
 void ReplayEngine::PlayScreen(const DrawRecord& r)

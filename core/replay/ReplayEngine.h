@@ -29,8 +29,10 @@ public:
     ReplayEngine(const ReplayEngine&) = delete;
     ReplayEngine& operator=(const ReplayEngine&) = delete;
 
-    void SetAveragedDelays(bool averaged) { FAveragedDelays = averaged; }
-    bool AveragedDelays() const { return FAveragedDelays; }
+    void SetAveragedDelays(bool averaged) { FPacing.averagedDelays = averaged; }
+    bool AveragedDelays() const { return FPacing.averagedDelays; }
+    // Every wait of the timeline cut to at most `ms` (none by default).
+    void SetMaxWait(std::uint32_t ms) { FPacing.maxWaitMs = ms; }
 
     void FreeRecords();
     // Appends the source's records; those read before a failure stay.
@@ -48,7 +50,7 @@ public:
 
     std::size_t PlayIndex() const { return FPlayIndex; }
 
-    // Draws one record and returns the milliseconds to wait after it.
+    // Draws one record and returns the milliseconds to wait after it, uncut.
     std::uint32_t PlayRecord(const DrawRecord& record);
     // In the square of 2 * radius + 1 pixels around (x, y), pixels of
     // exactly `oldColor` become `newColor`.
@@ -74,7 +76,7 @@ private:
     ReplayClock& FClock;
     std::vector<DrawRecord> FRecords;
     std::size_t FPlayIndex = 0;
-    bool FAveragedDelays = true;
+    Pacing FPacing;
     TPen FPen;
     TBrush FBrush;
 

@@ -151,23 +151,9 @@ TEST_F(KrzRender, MomentsFollowTheReplaysTimeline)
     }
 }
 
-TEST(KrzRenderSize, DefaultShowsTheWholeDrawing)
+TEST(KrzRenderSize, SizeOptionOrTheWholeDrawing)
 {
     const auto at = [](int x, int y) { return Stroke(acStrokeTo, 0, x, y); };
-    const auto far = DrawRecord(grShape, acRecolor).Set(PointLayout{100000, -5});
-    const struct {
-        std::vector<DrawRecord> records;
-        krz::CanvasSize size;
-    } cases[] = {
-        {{}, {640, 480}},
-        {{at(-300, -200), at(639, 479)}, {640, 480}},
-        {{at(999, 10)}, {1000, 480}},
-        {{at(10, 32767)}, {640, krz::MaxCanvasSide}},
-        {{far}, {krz::MaxCanvasSide, 480}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(krz::DefaultCanvasSize(c.records), c.size);
-
     ScratchDir dir;
     dir.Write("wide.Krz", Join({at(799, 5)}));
     ASSERT_EQ(Krz({dir / "wide.Krz", "-o", dir / "wide.png", "--size", "320x200"}).status, 0);

@@ -131,6 +131,9 @@ TEST(Batches, WaitsAndPassDuration)
     EXPECT_EQ(PassDuration(records, false).batches, 4u);
     EXPECT_EQ(PassDuration(records, false).milliseconds, 20u + 30 + 1500 + 50 + 4 * BatchGapMs);
     EXPECT_EQ(PassDuration(records, true).milliseconds, 1u + 1 + 1500 + 1 + 4 * BatchGapMs);
+    // A cut shortens every longer wait, batch gaps too.
+    EXPECT_EQ(PassDuration(records, Pacing{false, 25}).milliseconds, 20u + 25 + 25 + 25 + 4 * BatchGapMs);
+    EXPECT_EQ(PassDuration(records, Pacing{true, 5}).milliseconds, 1u + 1 + 5 + 1 + 4 * 5);
 }
 
 class Engine : public ::testing::Test {
@@ -269,16 +272,17 @@ TEST_F(Engine, ReplaysOnTheTimeline)
     std::vector<std::uint8_t> bytes(records.size() * 12);
     std::memcpy(bytes.data(), records.data(), bytes.size());
 
-    const auto run = [&](bool averaged) {
+    const auto run = [&](bool averaged, std::uint32_t maxWait = NoMaxWait, std::int64_t until = 400) {
         MemorySource source(bytes);
         engine.FreeRecords();
         engine.LoadAnimation(source);
         engine.SetAveragedDelays(averaged);
+        engine.SetMaxWait(maxWait);
         clock.now = 0;
         engine.Start();
         canvas.TakeLog();
         // Steps at every millisecond, as a fast timer would.
-        for (; clock.now <= 400; ++clock.now)
+        for (; clock.now <= until; ++clock.now)
             engine.Step();
         return canvas.TakeLog();
     };
@@ -292,6 +296,10 @@ TEST_F(Engine, ReplaysOnTheTimeline)
     EXPECT_EQ(run(true), "@10 MoveTo 1 1;@10 LineTo 1 1;@11 LineTo 2 2;@132 Rectangle 0 0 5 5;@133 " + clear +
                              "@143 MoveTo 1 1;@143 LineTo 1 1;@144 LineTo 2 2;@265 Rectangle 0 0 5 5;@266 " + clear +
                              "@276 MoveTo 1 1;@276 LineTo 1 1;@277 LineTo 2 2;@398 Rectangle 0 0 5 5;@399 " + clear);
+    // Every wait cut to 5 ms: delays, the pause and the batch gaps alike.
+    EXPECT_EQ(run(false, 5, 40), "@5 MoveTo 1 1;@5 LineTo 1 1;@10 LineTo 2 2;@30 Rectangle 0 0 5 5;@35 " + clear +
+                                     "@40 MoveTo 1 1;@40 LineTo 1 1;");
+    EXPECT_EQ(PassDuration(records, Pacing{false, 5}).milliseconds, 35u) << "the clear is due at the pass's end";
 }
 
 TEST_F(Engine, WaitsAreAnswersAndLateStepsCatchUp)

@@ -47,22 +47,6 @@ bool IsPng(std::string_view path)
 
 }
 
-CanvasSize DefaultCanvasSize(std::span<const DrawRecord> records)
-{
-    std::int64_t right = 640;
-    std::int64_t bottom = 480;
-    for (const DrawRecord& r : records) {
-        for (const RecordField& f : FieldsOf(LayoutOf(r.Action()))) {
-            if (f.role == FieldRole::X)
-                right = std::max(right, r.Get(f) + 1);
-            else if (f.role == FieldRole::Y)
-                bottom = std::max(bottom, r.Get(f) + 1);
-        }
-    }
-    return {static_cast<int>(std::min<std::int64_t>(right, MaxCanvasSide)),
-            static_cast<int>(std::min<std::int64_t>(bottom, MaxCanvasSide))};
-}
-
 std::optional<RenderOptions> ParseRenderArgs(std::span<const std::string_view> args, std::string& why)
 {
     const auto split = SplitArguments(args, {"-o", "--output", "--size", "--at", "--record"}, {"--averaged-delays"}, why);
@@ -121,7 +105,7 @@ int Render(const RenderOptions& options, std::ostream& err)
         std::vector<DrawRecord> records = LoadRecords(options.input);
         const CanvasSize size = options.size ? *options.size : DefaultCanvasSize(records);
         render::RasterCanvas canvas(size.width, size.height);
-        FirstPass pass(canvas, std::move(records), options.averagedDelays);
+        FirstPass pass(canvas, std::move(records), Pacing{options.averagedDelays});
         if (options.atMs)
             pass.PlayUntil(*options.atMs);
         else

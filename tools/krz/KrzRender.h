@@ -2,7 +2,7 @@
 // it.
 #pragma once
 
-#include "DrawRecord.h"
+#include "Fit.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -12,12 +12,6 @@
 #include <string_view>
 
 namespace kritz::krz {
-
-struct CanvasSize {
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const CanvasSize&, const CanvasSize&) = default;
-};
 
 struct RenderOptions {
     std::string input;
@@ -37,10 +31,5 @@ std::optional<RenderOptions> ParseRenderArgs(std::span<const std::string_view> a
 // status: 0, or 1 when the drawing could not be read or the picture not
 // written.
 int Render(const RenderOptions& options, std::ostream& err);
-
-// The canvas that shows the whole drawing as it was recorded: 640 x 480, or
-// wider and higher as far as its coordinates reach, up to MaxCanvasSide.
-inline constexpr int MaxCanvasSide = 8192;
-CanvasSize DefaultCanvasSize(std::span<const DrawRecord> records);
 
 }

@@ -1,0 +1,58 @@
+#include "Fit.h"
+
+#include <algorithm>
+
+namespace kritz {
+
+CanvasSize DefaultCanvasSize(std::span<const DrawRecord> records)
+{
+    std::int64_t right = 640;
+    std::int64_t bottom = 480;
+    for (const DrawRecord& r : records) {
+        for (const RecordField& f : FieldsOf(LayoutOf(r.Action()))) {
+            if (f.role == FieldRole::X)
+                right = std::max(right, r.Get(f) + 1);
+            else if (f.role == FieldRole::Y)
+                bottom = std::max(bottom, r.Get(f) + 1);
+        }
+    }
+    return {static_cast<int>(std::min<std::int64_t>(right, MaxCanvasSide)),
+            static_cast<int>(std::min<std::int64_t>(bottom, MaxCanvasSide))};
+}
+
+Fit FitCanvas(CanvasSize canvas, CanvasSize frame)
+{
+    // The axis with the smaller ratio fills its side of the frame exactly;
+    // the other is scaled by the same factor. Compared as products, not
+    // quotients, so that equal ratios tie exactly.
+    const bool byWidth = std::int64_t{frame.width} * canvas.height <= std::int64_t{frame.height} * canvas.width;
+    Fit fit;
+    fit.factor = byWidth ? Factor::Ratio(frame.width, canvas.width) : Factor::Ratio(frame.height, canvas.height);
+    const auto scale = [&](int side, int limit) {
+        return static_cast<int>(std::clamp<std::int64_t>(fit.factor.Product(side), 1, limit));
+    };
+    fit.scaled = byWidth ? CanvasSize{frame.width, scale(canvas.height, frame.height)}
+                         : CanvasSize{scale(canvas.width, frame.width), frame.height};
+    fit.left = (frame.width - fit.scaled.width) / 2;
+    fit.top = (frame.height - fit.scaled.height) / 2;
+    return fit;
+}
+
+void FitRecords(std::span<DrawRecord> records, const Factor& factor)
+{
+    for (DrawRecord& r : records) {
+        for (const RecordField& f : FieldsOf(LayoutOf(r.Action()))) {
+            if (!f.IsCoordinate() && f.role != FieldRole::Width)
+                continue;
+            const std::int64_t value = r.Get(f);
+            const int bits = 8 * f.size - 1;
+            const std::int64_t limit = (std::int64_t{1} << bits) - 1;
+            std::int64_t scaled = std::clamp(factor.Product(static_cast<std::int32_t>(value)), -limit - 1, limit);
+            if (f.role == FieldRole::Width && value >= 1)
+                scaled = std::max<std::int64_t>(scaled, 1);
+            r.Put(f, scaled);
+        }
+    }
+}
+
+}

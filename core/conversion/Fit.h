@@ -1,0 +1,46 @@
+// A drawing's canvas, and the fit of that canvas into a frame of another
+// size: every front end that scales a drawing (timelapse export, the Linux
+// screen saver) scales it here, so that a still of one can be reproduced by
+// another.
+//
+// A fit rescales the records themselves, with the conversion's exact
+// arithmetic, instead of the pixels: lines stay one pixel sharp at any size.
+#pragma once
+
+#include "DrawRecord.h"
+#include "Factor.h"
+
+#include <cstdint>
+#include <span>
+
+namespace kritz {
+
+struct CanvasSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const CanvasSize&, const CanvasSize&) = default;
+};
+
+// The canvas that shows the whole drawing as it was recorded: 640 x 480, or
+// wider and higher as far as its coordinates reach, up to MaxCanvasSide.
+inline constexpr int MaxCanvasSide = 8192;
+CanvasSize DefaultCanvasSize(std::span<const DrawRecord> records);
+
+// A canvas scaled to fill a frame, keeping its aspect, centred.
+struct Fit {
+    Factor factor;       // the same on both axes
+    CanvasSize scaled;   // the canvas once scaled, within the frame
+    int left = 0;        // where it lies in the frame; the rest is white
+    int top = 0;
+};
+
+// Both sizes at least 1 x 1.
+Fit FitCanvas(CanvasSize canvas, CanvasSize frame);
+
+// Multiplies every coordinate and pen width of the records by the factor.
+// A result beyond what its field holds stops at the field's limit, far off
+// the canvas, instead of wrapping around into it; a pen at least one pixel
+// wide stays so.
+void FitRecords(std::span<DrawRecord> records, const Factor& factor);
+
+}

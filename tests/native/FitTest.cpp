@@ -1,0 +1,84 @@
+// A drawing's canvas and its fit into a frame: the records scaled with the
+// conversion's exact factor, centred on the frame.
+#include "Fit.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kritz {
+namespace {
+
+using enum GroupId;
+using enum ActionId;
+
+DrawRecord Stroke(std::int16_t x, std::int16_t y)
+{
+    return DrawRecord(grPen, acStrokeTo, 7).Set(ColorPointLayout{0x123456, x, y});
+}
+
+TEST(Canvas, DefaultShowsTheWholeDrawing)
+{
+    const auto far = DrawRecord(grShape, acRecolor).Set(PointLayout{100000, -5});
+    const struct {
+        std::vector<DrawRecord> records;
+        CanvasSize size;
+    } cases[] = {
+        {{}, {640, 480}},
+        {{Stroke(-300, -200), Stroke(639, 479)}, {640, 480}},
+        {{Stroke(999, 10)}, {1000, 480}},
+        {{Stroke(10, 32767)}, {640, MaxCanvasSide}},
+        {{far}, {MaxCanvasSide, 480}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DefaultCanvasSize(c.records), c.size);
+}
+
+TEST(Fit, FillsTheFrameKeepingTheAspectCentred)
+{
+    const struct {
+        CanvasSize canvas, frame, scaled;
+        int left, top;
+    } cases[] = {
+        {{640, 480}, {1920, 1080}, {1440, 1080}, 240, 0},
+        {{640, 480}, {1080, 1920}, {1080, 810}, 0, 555},  // vertical
+        {{640, 480}, {1280, 960}, {1280, 960}, 0, 0},     // same aspect
+        {{640, 480}, {320, 320}, {320, 240}, 0, 40},      // smaller
+        {{1000, 1}, {10, 10}, {10, 1}, 0, 4},             // never thinner than a pixel
+    };
+    for (const auto& c : cases) {
+        const Fit fit = FitCanvas(c.canvas, c.frame);
+        EXPECT_EQ(fit.scaled, c.scaled) << c.frame.width << "x" << c.frame.height;
+        EXPECT_EQ(fit.left, c.left);
+        EXPECT_EQ(fit.top, c.top);
+    }
+}
+
+TEST(Fit, ScalesCoordinatesAndPenWidthsOnly)
+{
+    // 1.5: halves round to even, as the conversion rounds them.
+    const Factor factor = Factor::Ratio(3, 2);
+    std::vector<DrawRecord> records = {
+        Stroke(3, -5),
+        DrawRecord(grShape, acEllipse, 9).Set(BoxLayout{1, 2, 30000, 40}),
+        DrawRecord(grPen, acPenWidth).Set(PenWidthRecord{5}),
+        DrawRecord(grPen, acPenWidth).Set(PenWidthRecord{1}),
+        DrawRecord(grPen, acPenWidth).Set(PenWidthRecord{0}),
+        DrawRecord(grPause, acPause).Set(PauseRecord{1000}),
+    };
+    std::vector<DrawRecord> expected = records;
+    expected[0].Set(ColorPointLayout{0x123456, 4, -8});
+    // 30000 * 1.5 lies beyond 16 bits: it stops at the limit, off the canvas.
+    expected[1].Set(BoxLayout{2, 3, 32767, 60});
+    expected[2].Set(PenWidthRecord{8});
+    expected[3].Set(PenWidthRecord{2});
+    FitRecords(records, factor);
+    EXPECT_EQ(records, expected);
+
+    std::vector<DrawRecord> thin = {DrawRecord(grPen, acPenWidth).Set(PenWidthRecord{1})};
+    FitRecords(thin, Factor::Ratio(1, 4));
+    EXPECT_EQ(thin[0].PenWidth().Width, 1) << "a pen never becomes the 0-width pen";
+}
+
+}
+}
