@@ -1,5 +1,7 @@
 #include "Fit.h"
 
+#include "Text.h"
+
 #include <algorithm>
 
 namespace kritz {
@@ -18,6 +20,19 @@ CanvasSize DefaultCanvasSize(std::span<const DrawRecord> records)
     }
     return {static_cast<int>(std::min<std::int64_t>(right, MaxCanvasSide)),
             static_cast<int>(std::min<std::int64_t>(bottom, MaxCanvasSide))};
+}
+
+std::optional<CanvasSize> ParseCanvasSize(std::string_view text)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        return std::nullopt;
+    const auto width = ParseInt32(text.substr(0, x));
+    const auto height = ParseInt32(text.substr(x + 1));
+    if (!width || !height || *width < 1 || *height < 1 || *width > MaxSizeSide || *height > MaxSizeSide
+        || std::int64_t{*width} * *height > MaxSizePixels)
+        return std::nullopt;
+    return CanvasSize{*width, *height};
 }
 
 Fit FitCanvas(CanvasSize canvas, CanvasSize frame)

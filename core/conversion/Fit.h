@@ -11,7 +11,9 @@
 #include "Factor.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
 
 namespace kritz {
 
@@ -25,6 +27,12 @@ struct CanvasSize {
 // wider and higher as far as its coordinates reach, up to MaxCanvasSide.
 inline constexpr int MaxCanvasSide = 8192;
 CanvasSize DefaultCanvasSize(std::span<const DrawRecord> records);
+
+// A size as users write it, "WIDTHxHEIGHT": each side 1 to MaxSizeSide, and
+// at most MaxSizePixels in all (1 GiB of pixels); empty for anything else.
+inline constexpr int MaxSizeSide = 16384;
+inline constexpr std::int64_t MaxSizePixels = std::int64_t{1} << 28;
+std::optional<CanvasSize> ParseCanvasSize(std::string_view text);
 
 // A canvas scaled to fill a frame, keeping its aspect, centred.
 struct Fit {

@@ -50,17 +50,41 @@ void ReplayEngine::Start()
     FPlayIndex = 0;
     FBatchEnd = 0;
     FClearDue = false;
+    FEnded = false;
     FDue = FClock.NowMs() + FPacing.Gap();
+}
+
+void ReplayEngine::StartAt(std::size_t index)
+{
+    Start();
+    index = std::min(index, FRecords.size());
+    // A batch cut at `index` goes on to its end.
+    for (std::size_t lead = 0; lead < index;) {
+        const std::size_t end = BatchEnd(FRecords, lead);
+        if (end > index)
+            FBatchEnd = end;
+        lead = end;
+    }
+    for (; FPlayIndex < index; ++FPlayIndex)
+        PlayRecord(FRecords[FPlayIndex]);
+    if (!FRecords.empty() && FPlayIndex == FRecords.size()) {
+        FClearDue = true;
+        FDue = FClock.NowMs() + FHoldEndMs;
+    }
 }
 
 std::int64_t ReplayEngine::Step()
 {
-    if (FRecords.empty())
+    if (FRecords.empty() || FEnded)
         return Idle;
     const std::int64_t start = FClock.NowMs();
     std::int64_t now = start;
     while (FDue <= now) {
         if (FClearDue) {
+            if (!FRepeat) {
+                FEnded = true;
+                return Idle;
+            }
             ClearScreen();
             FPlayIndex = 0;
             FClearDue = false;
@@ -71,9 +95,10 @@ std::int64_t ReplayEngine::Step()
             FDue += FPacing.Cut(PlayRecord(FRecords[FPlayIndex++]));
             if (FPlayIndex >= FBatchEnd) {
                 FBatchEnd = 0;
-                if (FPlayIndex >= FRecords.size())
+                if (FPlayIndex >= FRecords.size()) {
                     FClearDue = true;
-                else
+                    FDue += FHoldEndMs;
+                } else
                     FDue += FPacing.Gap();
             }
         }

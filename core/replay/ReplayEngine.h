@@ -33,6 +33,14 @@ public:
     bool AveragedDelays() const { return FPacing.averagedDelays; }
     // Every wait of the timeline cut to at most `ms` (none by default).
     void SetMaxWait(std::uint32_t ms) { FPacing.maxWaitMs = ms; }
+    // The finished picture stays `ms` before the clear that starts the next
+    // pass; none by default, as in the Windows screen saver.
+    void SetHoldEnd(std::uint32_t ms) { FHoldEndMs = ms; }
+    // Whether the clear after a held pass starts it again (the default) or
+    // ends the replay, the finished picture left on the canvas: a player
+    // that moves on to another drawing. Step then returns Idle.
+    void SetRepeat(bool repeat) { FRepeat = repeat; }
+    bool Ended() const { return FEnded; }
 
     void FreeRecords();
     // Appends the source's records; those read before a failure stay.
@@ -43,6 +51,11 @@ public:
 
     // Starts the first pass: the first batch is due one batch gap from now.
     void Start();
+    // Starts the pass at record `index`, the records before it drawn at once
+    // and the rest on the timeline, for a canvas that replaces the one the
+    // pass was drawing on. Pen and brush start from the defaults; a pass
+    // started at its end holds again.
+    void StartAt(std::size_t index);
     // Plays what is due, for a few milliseconds at most, and returns the
     // milliseconds until more is due: 0 when it is already.
     std::int64_t Step();
@@ -84,6 +97,9 @@ private:
     std::int64_t FDue = 0;
     std::size_t FBatchEnd = 0;  // 0: the next record leads a new batch
     bool FClearDue = false;
+    std::uint32_t FHoldEndMs = 0;
+    bool FRepeat = true;
+    bool FEnded = false;
 };
 
 }

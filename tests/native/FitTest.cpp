@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace kritz {
@@ -32,6 +33,27 @@ TEST(Canvas, DefaultShowsTheWholeDrawing)
     };
     for (const auto& c : cases)
         EXPECT_EQ(DefaultCanvasSize(c.records), c.size);
+}
+
+TEST(Canvas, SizesAsUsersWriteThem)
+{
+    const struct {
+        const char* text;
+        std::optional<CanvasSize> size;
+    } cases[] = {
+        {"640x480", CanvasSize{640, 480}},
+        {"1x16384", CanvasSize{1, 16384}},
+        {"16384x16384", CanvasSize{16384, 16384}},
+        {"16385x1", std::nullopt},
+        {"0x10", std::nullopt},
+        {"-5x10", std::nullopt},
+        {"640X480", std::nullopt},
+        {"640x", std::nullopt},
+        {"640", std::nullopt},
+        {"6 40x480", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseCanvasSize(c.text), c.size) << c.text;
 }
 
 TEST(Fit, FillsTheFrameKeepingTheAspectCentred)

@@ -1,4 +1,5 @@
 #include "Batches.h"
+#include "FasterClock.h"
 #include "ReplayEngine.h"
 
 #include <gtest/gtest.h>
@@ -327,6 +328,80 @@ TEST_F(Engine, NoRecordsDrawNothingAndWaitForever)
     clock.now += 100000;
     EXPECT_EQ(engine.Step(), ReplayEngine::Idle);
     EXPECT_EQ(canvas.TakeLog(), "");
+}
+
+
+TEST_F(Engine, HoldsTheFinishedPictureThenRepeatsOrEnds)
+{
+    engine.SetRecords({R(6, 6, 20).Set(ColorPointLayout{0, 1, 1}), R(5, 25, 40).Set(BoxLayout{0, 0, 5, 5})});
+    engine.SetAveragedDelays(false);
+    engine.SetHoldEnd(100);
+    const auto run = [&](std::int64_t until) {
+        clock.now = 0;
+        engine.Start();
+        canvas.TakeLog();
+        for (; clock.now <= until; ++clock.now)
+            engine.Step();
+        return canvas.TakeLog();
+    };
+    // The pass ends at 80, after the rectangle's 40 ms; the clear waits 100 more.
+    const std::string pass = "@10 MoveTo 1 1;@10 LineTo 1 1;@40 Rectangle 0 0 5 5;";
+    EXPECT_EQ(run(200), pass + "@180 FillRect 0 0 640 480 16777215;@190 MoveTo 1 1;@190 LineTo 1 1;");
+    EXPECT_FALSE(engine.Ended());
+
+    engine.SetRepeat(false);
+    EXPECT_EQ(run(400), pass) << "the picture stays once the replay ends";
+    EXPECT_TRUE(engine.Ended());
+    EXPECT_EQ(engine.Step(), ReplayEngine::Idle);
+    engine.Start();
+    EXPECT_FALSE(engine.Ended()) << "a new start plays again";
+}
+
+TEST_F(Engine, StartsAtARecordWithEverythingBeforeItDrawn)
+{
+    engine.SetRecords({R(6, 6, 20).Set(ColorPointLayout{0, 1, 1}), R(6, 14, 30).Set(ColorPointLayout{0, 2, 2}),
+                       R(6, 14, 30).Set(ColorPointLayout{0, 3, 3}), R(5, 25, 40).Set(BoxLayout{0, 0, 5, 5})});
+    engine.SetAveragedDelays(false);
+    engine.SetHoldEnd(100);
+    const auto run = [&](std::size_t index, std::int64_t until) {
+        clock.now = 0;
+        engine.StartAt(index);
+        for (; clock.now <= until; ++clock.now)
+            engine.Step();
+        return canvas.TakeLog();
+    };
+    // Cut in the middle of the stroke's batch: the batch goes on after a gap,
+    // and the rectangle follows the batch's last delay and gap.
+    EXPECT_EQ(run(2, 60), "@0 MoveTo 1 1;@0 LineTo 1 1;@0 LineTo 2 2;@10 LineTo 3 3;@50 Rectangle 0 0 5 5;");
+    // At its end, the pass holds again before the clear.
+    EXPECT_EQ(run(4, 100), "@0 MoveTo 1 1;@0 LineTo 1 1;@0 LineTo 2 2;@0 LineTo 3 3;@0 Rectangle 0 0 5 5;"
+                           "@100 FillRect 0 0 640 480 16777215;");
+    EXPECT_EQ(run(0, 10), "@10 MoveTo 1 1;@10 LineTo 1 1;") << "record 0 is a plain start";
+}
+
+TEST(FasterClock, RunsAtItsSpeedAndSaysHowLongToWait)
+{
+    for (const double speed : {0.3, 1.0, 2.5, 7.0, 1000.0}) {
+        VirtualClock base;
+        FasterClock clock(base, speed);
+        EXPECT_EQ(clock.NowMs(), 0);
+        base.now += 2000;
+        EXPECT_EQ(clock.NowMs(), static_cast<std::int64_t>(2000 * speed));
+        for (const std::int64_t step : {0, 1, 13, 1000}) {
+            base.now += 7;
+            const std::int64_t now = clock.NowMs();
+            // The wait is the shortest after which the clock has gone `step`.
+            const std::int64_t wait = clock.BaseMs(step);
+            base.now += wait;
+            EXPECT_GE(clock.NowMs(), now + step) << speed << " " << step;
+            if (wait > 0) {
+                base.now -= 1;
+                EXPECT_LT(clock.NowMs(), now + step) << speed << " " << step;
+                base.now += 1;
+            }
+        }
+        EXPECT_EQ(clock.BaseMs(ReplayEngine::Idle), ReplayEngine::Idle);
+    }
 }
 
 }
