@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <stdexcept>
@@ -118,6 +119,19 @@ Window RootTarget(Display* display)
     return DefaultRootWindow(display);
 }
 
+// The installed sample beside the program, wherever the two were installed.
+std::string DefaultDrawing()
+{
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto beside = (program.parent_path() / KRITZ_DRAWING_FROM_HACK).lexically_normal();
+        if (std::filesystem::exists(beside, error))
+            return beside.string();
+    }
+    return KRITZ_DEFAULT_DRAWING;
+}
+
 int Run(Display* display, const SaverOptions& options)
 {
     const SignalPipe signals;
@@ -128,7 +142,7 @@ int Run(Display* display, const SaverOptions& options)
     else if (options.target == Target::OwnWindow)
         window = own.emplace(display, options.fullscreen).Get();
 
-    Saver saver(display, window, own.has_value(), options, KRITZ_DEFAULT_DRAWING);
+    Saver saver(display, window, own.has_value(), options, DefaultDrawing());
     if (own)
         XMapRaised(display, window);
 
