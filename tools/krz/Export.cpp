@@ -10,8 +10,7 @@
 #include "Timelapse.h"
 
 #ifndef KRITZ_NO_MEDIA
-#include "GifWriter.h"
-#include "VideoWriter.h"
+#include "MediaWriters.h"
 #endif
 
 #include <algorithm>
@@ -54,9 +53,6 @@ Placement Place(const RenderOptions& options, std::vector<DrawRecord>& records)
 struct Output {
     std::unique_ptr<Replacement> file;
     std::unique_ptr<FrameWriter> writer;
-#ifndef KRITZ_NO_MEDIA
-    VideoWriter* video = nullptr;  // for its encoder's time
-#endif
 };
 
 Output Open(const RenderOptions& options, const FrameLayout& layout, std::uint64_t frames)
@@ -70,16 +66,14 @@ Output Open(const RenderOptions& options, const FrameLayout& layout, std::uint64
     (void)frames;
     throw IoError("this krz writes no videos or GIFs; write the frames to a folder instead (-o FOLDER/)");
 #else
+    const MediaWriters& media = LoadMediaWriters();
     PlatformFiles files;
     output.file = files.CreateReplacement(options.output);
-    if (options.kind == OutputKind::Gif) {
-        output.writer = std::make_unique<GifWriter>(*output.file, layout, options.fps);
-    } else {
-        auto video = std::make_unique<VideoWriter>(options.kind == OutputKind::Mp4 ? VideoFormat::Mp4 : VideoFormat::WebM,
-                                                   *output.file, layout, options.fps, frames);
-        output.video = video.get();
-        output.writer = std::move(video);
-    }
+    if (options.kind == OutputKind::Gif)
+        output.writer = media.gif(*output.file, layout, options.fps);
+    else
+        output.writer = media.video(options.kind == OutputKind::Mp4 ? VideoFormat::Mp4 : VideoFormat::WebM,
+                                    *output.file, layout, options.fps, frames);
     return output;
 #endif
 }
@@ -143,10 +137,7 @@ ExportTimes Export(const RenderOptions& options, std::vector<DrawRecord> records
     ExportTimes times;
     times.frames = plan.Frames();
     times.total = std::chrono::steady_clock::now() - start;
-#ifndef KRITZ_NO_MEDIA
-    if (output.video)
-        times.encoder = output.video->EncoderTime();
-#endif
+    times.encoder = output.writer->EncoderTime();
     return times;
 }
 

@@ -6,6 +6,7 @@
 #include "Fit.h"
 #include "Geometry.h"
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 
@@ -39,6 +40,8 @@ public:
     // After the last frame: whatever the format writes at its end. Throws
     // IoError; the output is complete only when this returns.
     virtual void Finish() = 0;
+    // Time spent in an encoder, for benchmarks; none for writers without.
+    virtual std::chrono::nanoseconds EncoderTime() const { return {}; }
 
 protected:
     FrameWriter() = default;

@@ -4,7 +4,6 @@
 #include "ConversionFiles.h"
 #include "FrameWriter.h"
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -24,8 +23,7 @@ public:
     void Add(const CanvasFrame& canvas) override;
     void Finish() override;
 
-    // Time spent in the encoder and the container's writer, for benchmarks.
-    std::chrono::nanoseconds EncoderTime() const { return m_encoderTime; }
+    std::chrono::nanoseconds EncoderTime() const override { return m_encoderTime; }
 
 private:
     struct State;
