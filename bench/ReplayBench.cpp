@@ -110,7 +110,7 @@ double CpuSeconds()
 }
 
 // 10 s of strokes whose every segment waits 20 ms, with recorded delays.
-void Pacing()
+void TimelinePacing()
 {
     std::vector<DrawRecord> records;
     for (int i = 0; i < 480; ++i)
@@ -156,6 +156,6 @@ int main()
     Throughput("strokes", Strokes(200000));
     Throughput("shapes", Shapes(20000));
     Throughput("fills", Fills(4000));
-    Pacing();
+    TimelinePacing();
     return 0;
 }

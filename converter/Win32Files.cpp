@@ -80,6 +80,14 @@ public:
 
     std::size_t Write(std::span<const std::uint8_t> bytes) override { return win::WriteFully(m_file.Get(), bytes); }
 
+    void Seek(std::uint64_t offset) override
+    {
+        LARGE_INTEGER to{};
+        to.QuadPart = static_cast<LONGLONG>(offset);
+        if (offset > static_cast<std::uint64_t>(INT64_MAX) || !SetFilePointerEx(m_file.Get(), to, nullptr, FILE_BEGIN))
+            throw Failure("cannot write " + m_target);
+    }
+
     void Commit() override
     {
         // On the disk before it takes the destination's place.

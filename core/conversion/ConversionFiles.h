@@ -53,6 +53,9 @@ public:
     // Writes bytes and returns how many were stored; fewer on a failure, for
     // example a full disk. May throw.
     virtual std::size_t Write(std::span<const std::uint8_t> bytes) = 0;
+    // Moves where the next Write goes, for formats that fill in a header
+    // once the rest is written. Throws when it cannot.
+    virtual void Seek(std::uint64_t offset) = 0;
     // Closes the file and moves it over the destination, replacing a file
     // there. Throws when the data or the move did not succeed; the
     // replacement is then removed on destruction and the destination stays

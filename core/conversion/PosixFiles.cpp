@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -214,6 +215,14 @@ public:
         return bytes.size();
     }
 
+    void Seek(std::uint64_t offset) override
+    {
+        if (offset > static_cast<std::uint64_t>(INT64_MAX) || ::lseek(m_file.Get(), static_cast<off_t>(offset), SEEK_SET) < 0)
+            throw Failure("write", m_destination);
+        m_written = offset;
+        m_writebackFrom = std::min(m_writebackFrom, offset);
+    }
+
     void Commit() override
     {
         // Until now only the owner could read it; now it may be what the
@@ -294,7 +303,7 @@ private:
     std::string m_temporary;
     std::optional<struct stat> m_existing;
     std::optional<PendingName> m_pending;
-    std::uint64_t m_written = 0;
+    std::uint64_t m_written = 0;  // where the next write goes
     std::uint64_t m_writebackFrom = 0;
 };
 

@@ -19,9 +19,9 @@ public:
     // Milliseconds from the start to the end of the pass, where the screen
     // saver would clear the screen and start again.
     std::uint64_t Duration() const { return m_duration; }
-    // Draws what the engine has drawn `ms` after the start: everything once
-    // the pass is over, never the clear that follows. Time only goes on:
-    // an earlier moment than the last changes nothing.
+    // Draws what the engine has drawn `ms` after the start: every record
+    // once the pass is over, never the clear that follows. Time only goes
+    // on: an earlier moment than the last changes nothing.
     void PlayUntil(std::uint64_t ms);
     // Instead of a moment: draws the records up to the first `count` (all,
     // if there are fewer), as fast as they come.
@@ -38,6 +38,7 @@ private:
     ReplayEngine m_engine;
     std::uint64_t m_duration;
     std::size_t m_recordsPlayed = 0;
+    bool m_finished = false;
 };
 
 }

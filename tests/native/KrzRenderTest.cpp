@@ -24,6 +24,9 @@
 #pragma GCC diagnostic pop
 #endif
 
+#include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -181,14 +184,88 @@ TEST_F(KrzRender, UsageErrorsAndFailures)
         {{in, "-o", out, "--record", "-3"}, 2},
         {{in, in, "-o", out}, 2},
         {{in, "-o", out, "--speed", "2"}, 2},
+        {{in, "-o", out, "--max-pause", "1x"}, 2},
+        {{in, "-o", dir / "out.mov"}, 2},
+        {{in, "-o", dir / "f/", "--at", "1s"}, 2},
+        {{in, "-o", dir / "f/", "--speed", "2", "--duration", "10s"}, 2},
+        {{in, "-o", dir / "f/", "--speed", "0"}, 2},
+        {{in, "-o", dir / "f/", "--duration", "0s"}, 2},
+        {{in, "-o", dir / "f/", "--fps", "0"}, 2},
+        {{in, "-o", dir / "f/", "--fps", "121"}, 2},
+        {{in, "-o", dir / "f.gif", "--fps", "60"}, 2},
+        {{in, "-o", dir / "f/", "--hold-end", "2h"}, 2},
+        {{in, "-o", dir / "f/", "--fit", "1080x"}, 2},
         {{dir / "gone.Krz", "-o", out}, 1},
         {{in, "-o", dir / "no/out.png"}, 1},
+        {{in, "-o", dir / "f/", "--speed", "0.000001"}, 1},  // far too many frames
+        {{in, "-o", dir / "no/f/"}, 1},
     };
     for (const auto& c : cases) {
         const KrzRun run = Krz(c.args);
         EXPECT_EQ(run.status, c.status) << c.args.back();
         EXPECT_TRUE(run.err.starts_with("krz: ")) << run.err;
         EXPECT_EQ(dir.Names(), std::vector<std::string>{"two.Krz"}) << c.args.back();
+    }
+}
+
+// Frame k of a timelapse is the picture `krz render --at` draws of its
+// moment, k / fps * speed seconds into the pass; the finished picture comes
+// first and stays at the end.
+TEST_F(KrzRender, TimelapseFramesAreTheReplaysMoments)
+{
+    const struct {
+        std::vector<std::string> options;
+        double speed;
+        std::uint64_t show, replay, hold;
+    } cases[] = {
+        // Recorded, the pause cut to 400 ms: 730 ms with three 10 ms gaps,
+        // 8 frames at 2x with their moments 100 ms apart.
+        {{"--fps", "20", "--speed", "2", "--max-pause", "400ms", "--show-result", "0.1s", "--hold-end", "150ms"},
+         2.0, 2, 8, 3},
+        // Averaged, every wait cut to 5 ms (1, 1, 5, 1, 1 and three gaps of
+        // 5: 24 ms), stretched to last 0.5 s, fitted to a vertical frame.
+        {{"--fps", "10", "--duration", "0.5s", "--max-pause", "5ms", "--averaged-delays", "--fit", "90x160",
+          "--hold-end", "0"},
+         24.0 / 500.0, 0, 5, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {dir / "two.Krz", "-o", dir / "frames/", "--size", "200x120"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const KrzRun run = Krz(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        // A still of the same size, fit and timeline, at a moment or at the end.
+        const auto still = [&](std::optional<std::uint64_t> ms) {
+            std::vector<std::string> stillArgs = {dir / "two.Krz", "-o", dir / "still.png", "--size", "200x120"};
+            for (std::size_t i = 0; i < c.options.size(); ++i) {
+                if (c.options[i] == "--fit" || c.options[i] == "--max-pause")
+                    stillArgs.insert(stillArgs.end(), {c.options[i], c.options[i + 1]});
+                if (c.options[i] == "--averaged-delays")
+                    stillArgs.push_back(c.options[i]);
+            }
+            if (ms)
+                stillArgs.insert(stillArgs.end(), {"--at", std::to_string(*ms) + "ms"});
+            EXPECT_EQ(Krz(stillArgs).status, 0);
+            return Decode(dir.Read("still.png")).pixels;
+        };
+        const auto frame = [&](std::uint64_t n) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%06llu.png", static_cast<unsigned long long>(n));
+            return Decode(dir.Read("frames/" + std::string(name))).pixels;
+        };
+        const std::uint64_t total = c.show + c.replay + c.hold;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() / "frames"), {}),
+                  static_cast<std::ptrdiff_t>(total));
+        const auto finished = still(std::nullopt);
+        for (std::uint64_t n = 1; n <= c.show; ++n)
+            EXPECT_EQ(frame(n), finished) << "shown first: " << n;
+        const std::uint64_t fps = std::stoull(c.options[1]);
+        for (std::uint64_t k = 0; k < c.replay; ++k) {
+            const auto moment = static_cast<std::uint64_t>(static_cast<double>(k) * 1000 * c.speed / static_cast<double>(fps));
+            EXPECT_EQ(frame(c.show + 1 + k), still(moment)) << "frame " << k << " at " << moment << " ms";
+        }
+        for (std::uint64_t n = c.show + c.replay + 1; n <= total; ++n)
+            EXPECT_EQ(frame(n), finished) << "held at the end: " << n;
+        std::filesystem::remove_all(dir.Path() / "frames");
     }
 }
 

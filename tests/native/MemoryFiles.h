@@ -92,12 +92,13 @@ private:
         }
         std::size_t Write(std::span<const std::uint8_t> bytes) override
         {
-            const std::size_t n = std::min(bytes.size(), m_owner.writable - m_bytes.size());
-            const std::size_t at = m_bytes.size();
-            m_bytes.resize(at + n);
-            std::copy_n(bytes.begin(), n, m_bytes.begin() + static_cast<std::ptrdiff_t>(at));
+            const std::size_t n = std::min(bytes.size(), m_owner.writable - std::min(m_at, m_owner.writable));
+            m_bytes.resize(std::max(m_bytes.size(), m_at + n));
+            std::copy_n(bytes.begin(), n, m_bytes.begin() + static_cast<std::ptrdiff_t>(m_at));
+            m_at += n;
             return n;
         }
+        void Seek(std::uint64_t offset) override { m_at = static_cast<std::size_t>(offset); }
         void Commit() override
         {
             m_owner.log.push_back("commit");
@@ -109,6 +110,7 @@ private:
         MemoryFiles& m_owner;
         std::string m_target;
         Bytes m_bytes;
+        std::size_t m_at = 0;
         bool m_committed = false;
     };
 };

@@ -1,6 +1,7 @@
 #include "Batches.h"
 #include "FasterClock.h"
 #include "ReplayEngine.h"
+#include "Timelapse.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,35 @@ TEST(Batches, WaitsAndPassDuration)
     // A cut shortens every longer wait, batch gaps too.
     EXPECT_EQ(PassDuration(records, Pacing{false, 25}).milliseconds, 20u + 25 + 25 + 25 + 4 * BatchGapMs);
     EXPECT_EQ(PassDuration(records, Pacing{true, 5}).milliseconds, 1u + 1 + 5 + 1 + 4 * 5);
+}
+
+TEST(Timelapse, FramesSampleThePassAtTheirMoments)
+{
+    const struct {
+        std::uint64_t passMs;
+        std::uint32_t fps;
+        double speed;
+        std::uint64_t showMs, holdMs;
+        std::uint64_t show, replay, hold;
+        std::uint64_t lastMoment;
+    } cases[] = {
+        {1000, 10, 1.0, 0, 0, 0, 10, 0, 900},
+        {1001, 10, 1.0, 0, 0, 0, 11, 0, 1000},       // a frame for the last millisecond
+        {1000, 30, 2.0, 100, 3000, 3, 15, 90, 933},  // 2x: moments 66.7 ms apart
+        {60000, 30, 60000.0 / 5000, 0, 0, 0, 150, 0, 59600},
+        {0, 30, 1.0, 10, 1000, 1, 0, 30, 0},  // no pass; any time above 0 is a frame
+    };
+    for (const auto& c : cases) {
+        const TimelapsePlan plan(c.passMs, c.fps, c.speed, c.showMs, c.holdMs);
+        EXPECT_EQ(plan.ShowResultFrames(), c.show) << c.passMs;
+        EXPECT_EQ(plan.ReplayFrames(), c.replay) << c.passMs;
+        EXPECT_EQ(plan.HoldEndFrames(), c.hold) << c.passMs;
+        EXPECT_EQ(plan.Frames(), c.show + c.replay + c.hold);
+        if (c.replay > 0) {
+            EXPECT_EQ(plan.MomentMs(0), 0u);
+            EXPECT_EQ(plan.MomentMs(c.replay - 1), c.lastMoment) << c.passMs;
+        }
+    }
 }
 
 class Engine : public ::testing::Test {

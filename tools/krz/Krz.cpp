@@ -32,17 +32,11 @@ commands:
                       rewrites SRC for another screen size into DST, by
                       default from 640x480 to 1024x768; exit status 0 only
                       when the file was created
-  render FILE -o OUT.png [--size WxH] [--at TIME | --record N]
-         [--averaged-delays]
-                      the picture after one full pass of the replay, as PNG;
-                      --at: at that moment of the first pass, on the replay's
-                      timeline (batches, waits, 10 ms gaps), e.g. 12.5s or
-                      800ms (units ms, s, m, h; a bare number is seconds);
-                      --averaged-delays: on the averaged timeline;
-                      --record N: after the first N records;
-                      --size: the canvas, by default 640x480, or wider and
-                      higher as far as the drawing's coordinates reach (at
-                      most 8192 each way)
+  render FILE -o OUT [OPTIONS]
+                      the replay as a picture (OUT.png: the finished drawing
+                      or any moment of it) or as a timelapse (OUT.mp4,
+                      OUT.webm, OUT.gif, or FOLDER/ of numbered pictures);
+                      krz render --help lists its options
   --help              this text
 )";
 
@@ -85,6 +79,10 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
         return 0;
     }
     if (command == "render") {
+        if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+            out << RenderUsage;
+            return 0;
+        }
         std::string why;
         const auto options = ParseRenderArgs(args.subspan(1), why);
         if (!options)

@@ -1,7 +1,10 @@
 #include "KrzRender.h"
 
 #include "Arguments.h"
+#include "Export.h"
 #include "FirstPass.h"
+#include "FrameWriter.h"
+#include "Interruption.h"
 #include "PlatformFiles.h"
 #include "Png.h"
 #include "RasterCanvas.h"
@@ -10,17 +13,75 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <limits>
 #include <ostream>
 #include <vector>
 
 namespace kritz::krz {
 
+const std::string_view RenderUsage = R"(usage: krz render FILE -o OUT [OPTIONS]
+
+Draws FILE's replay, exactly as the screen saver draws it, as a picture or
+as a timelapse. The extension of OUT picks the output:
+  .png      one picture: the finished drawing, or a moment of the replay
+  .mp4      a timelapse video, H.264
+  .webm     a timelapse video, VP9
+  .gif      a timelapse GIF, looping, the drawing's exact colours where a
+            frame has at most 256
+  FOLDER/   the timelapse as numbered pictures, 000001.png, ... (a new or
+            empty folder)
+The output appears only once complete; an existing file stays as it was
+until then, and after any failure or interruption.
+
+the canvas:
+  --size WxH        the drawing's canvas; by default 640x480, or wider and
+                    higher as far as its coordinates reach (at most 8192)
+  --fit WxH         the output frame: the canvas scaled to fill it keeping
+                    its aspect, centred on white (1080x1920: vertical);
+                    lines are drawn at the new size, not stretched
+  Sides are 1 to 16384. Videos need even sides: an odd side gets one more
+  white row or column.
+
+the timeline (TIME: 800ms, 12.5s, 2m, 1h; a bare number is seconds):
+  --averaged-delays the averaged timeline instead of the recorded one
+  --max-pause TIME  every wait of the replay (a stroke's delay, a pause, the
+                    gap after each step) cut to at most TIME; a timelapse
+                    cuts them to 2s unless told, a picture does not
+
+a picture:
+  --at TIME         the replay at that moment of its first pass
+  --record N        the picture after the first N records
+
+a timelapse:
+  --fps N           frames per second, 1 to 120 (a GIF at most 50);
+                    default 30
+  --speed X         X times faster than the drawing was made
+  --duration TIME   the whole replay in that long instead; by default a
+                    replay longer than 30s is sped up to last 30s
+  --hold-end TIME   the finished picture stays at the end; default 3s
+  --show-result TIME  the finished picture first, as a thumbnail; default 0
+  --quiet           no progress bar (shown only on a terminal anyway)
+Frame k of the replay shows it k / fps * speed seconds after its start.
+)"
+#ifdef KRITZ_NO_MEDIA
+                                     R"(
+This krz.exe writes pictures and frame folders; videos and GIFs are made by
+krz on Linux.
+)"
+#endif
+    ;
+
 namespace {
 
 // Each side of a canvas at most this, and all of it at most 1 GiB of pixels.
 constexpr int MaxSide = 16384;
 constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
+constexpr std::uint64_t MaxTimeMs = 24ull * 3600 * 1000;
+constexpr std::uint64_t MaxHoldMs = 3600ull * 1000;
+constexpr std::uint32_t MaxFps = 120;
 
 std::optional<CanvasSize> ParseSize(std::string_view text)
 {
@@ -35,47 +96,140 @@ std::optional<CanvasSize> ParseSize(std::string_view text)
     return CanvasSize{*width, *height};
 }
 
-bool IsPng(std::string_view path)
+// "2", "2.5" or "2.5x": above 0, at most a million.
+std::optional<double> ParseSpeed(std::string_view text)
 {
-    if (path.size() < 4)
-        return false;
-    std::string extension(path.substr(path.size() - 4));
-    for (char& c : extension)
+    text = TrimControls(text);
+    if (text.ends_with('x'))
+        text.remove_suffix(1);
+    double speed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), speed);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(speed) || speed <= 0
+        || speed > 1e6)
+        return std::nullopt;
+    return speed;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".png";
+    return lower;
+}
+
+std::optional<OutputKind> KindOf(const std::string& path)
+{
+    if (path.ends_with('/') || path.ends_with('\\'))
+        return OutputKind::Frames;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return OutputKind::Frames;
+    const std::string lower = Lower(path);
+    const std::pair<std::string_view, OutputKind> extensions[] = {
+        {".png", OutputKind::Png}, {".mp4", OutputKind::Mp4}, {".webm", OutputKind::WebM}, {".gif", OutputKind::Gif}};
+    for (const auto& [extension, kind] : extensions) {
+        if (lower.ends_with(extension))
+            return kind;
+    }
+    return std::nullopt;
+}
+
+// "--name needs <what>, not '<value>'".
+std::string Needs(std::string_view name, std::string_view what, std::string_view value)
+{
+    return std::string(name) + " needs " + std::string(what) + ", not '" + std::string(value) + "'";
+}
+
+std::optional<std::uint64_t> ParseTime(std::string_view value, std::uint64_t most)
+{
+    const auto ms = ParseMilliseconds(value);
+    if (!ms || *ms > most)
+        return std::nullopt;
+    return ms;
 }
 
 }
 
 std::optional<RenderOptions> ParseRenderArgs(std::span<const std::string_view> args, std::string& why)
 {
-    const auto split = SplitArguments(args, {"-o", "--output", "--size", "--at", "--record"}, {"--averaged-delays"}, why);
+    const auto split = SplitArguments(args,
+                                      {"-o", "--output", "--size", "--fit", "--at", "--record", "--max-pause", "--fps",
+                                       "--speed", "--duration", "--hold-end", "--show-result"},
+                                      {"--averaged-delays", "--quiet"}, why);
     if (!split)
         return std::nullopt;
     RenderOptions options;
-    options.averagedDelays = !split->flags.empty();
+    for (const std::string_view flag : split->flags) {
+        if (flag == "--quiet")
+            options.quiet = true;
+        else
+            options.averagedDelays = true;
+    }
+    // Options only a picture or only a timelapse takes, for the check below.
+    std::string_view pictureOnly, timelapseOnly;
     for (const auto& [name, value] : split->options) {
         if (name == "-o" || name == "--output") {
             options.output = value;
-        } else if (name == "--size") {
-            options.size = ParseSize(value);
-            if (!options.size) {
-                why = "--size needs WIDTHxHEIGHT, each 1 to 16384, not '" + std::string(value) + "'";
+        } else if (name == "--size" || name == "--fit") {
+            const auto size = ParseSize(value);
+            if (!size) {
+                why = Needs(name, "WIDTHxHEIGHT, each 1 to 16384", value);
                 return std::nullopt;
             }
+            (name == "--size" ? options.size : options.fit) = size;
         } else if (name == "--at") {
+            pictureOnly = name;
             options.atMs = ParseMilliseconds(value);
             if (!options.atMs) {
-                why = "--at needs a time such as 12.5s or 800ms, not '" + std::string(value) + "'";
+                why = Needs(name, "a time such as 12.5s or 800ms", value);
                 return std::nullopt;
             }
-        } else {
+        } else if (name == "--record") {
+            pictureOnly = name;
             const auto count = ParseInt32(value);
             if (!count || *count < 0) {
-                why = "--record needs a number of records, not '" + std::string(value) + "'";
+                why = Needs(name, "a number of records", value);
                 return std::nullopt;
             }
             options.records = static_cast<std::uint64_t>(*count);
+        } else if (name == "--max-pause") {
+            const auto ms = ParseTime(value, MaxTimeMs);
+            if (!ms) {
+                why = Needs(name, "a time of at most 24h, such as 2s", value);
+                return std::nullopt;
+            }
+            options.maxPauseMs = static_cast<std::uint32_t>(*ms);
+        } else if (name == "--fps") {
+            timelapseOnly = name;
+            const auto fps = ParseInt32(value);
+            if (!fps || *fps < 1 || static_cast<std::uint32_t>(*fps) > MaxFps) {
+                why = Needs(name, "a number of frames per second from 1 to 120", value);
+                return std::nullopt;
+            }
+            options.fps = static_cast<std::uint32_t>(*fps);
+        } else if (name == "--speed") {
+            timelapseOnly = name;
+            options.speed = ParseSpeed(value);
+            if (!options.speed) {
+                why = Needs(name, "a factor above 0 such as 2 or 0.5", value);
+                return std::nullopt;
+            }
+        } else if (name == "--duration") {
+            timelapseOnly = name;
+            options.durationMs = ParseTime(value, MaxTimeMs);
+            if (!options.durationMs || *options.durationMs == 0) {
+                why = Needs(name, "a time above 0 and at most 24h, such as 30s", value);
+                return std::nullopt;
+            }
+        } else {
+            timelapseOnly = name;
+            const auto ms = ParseTime(value, MaxHoldMs);
+            if (!ms) {
+                why = Needs(name, "a time of at most 1h, such as 3s", value);
+                return std::nullopt;
+            }
+            (name == "--hold-end" ? options.holdEndMs : options.showResultMs) = *ms;
         }
     }
     const auto& files = split->operands;
@@ -84,45 +238,92 @@ std::optional<RenderOptions> ParseRenderArgs(std::span<const std::string_view> a
         return std::nullopt;
     }
     if (options.output.empty()) {
-        why = "render needs -o OUT.png";
+        why = "render needs -o OUT (.png, .mp4, .webm, .gif or FOLDER/)";
         return std::nullopt;
     }
-    if (!IsPng(options.output)) {
-        why = "unknown output format of '" + options.output + "' (.png)";
+    const auto kind = KindOf(options.output);
+    if (!kind) {
+        why = "unknown output format of '" + options.output + "' (.png, .mp4, .webm, .gif or FOLDER/)";
         return std::nullopt;
     }
+    options.kind = *kind;
     if (options.atMs && options.records) {
         why = "--at and --record exclude each other";
+        return std::nullopt;
+    }
+    if (options.speed && options.durationMs) {
+        why = "--speed and --duration exclude each other";
+        return std::nullopt;
+    }
+    if (options.IsTimelapse() && !pictureOnly.empty()) {
+        why = std::string(pictureOnly) + " is for a .png picture, not a timelapse";
+        return std::nullopt;
+    }
+    if (!options.IsTimelapse() && !timelapseOnly.empty()) {
+        why = std::string(timelapseOnly) + " is for a timelapse (.mp4, .webm, .gif or FOLDER/), not a .png picture";
+        return std::nullopt;
+    }
+    if (options.kind == OutputKind::Gif && options.fps > 50) {
+        why = "a GIF plays at most 50 frames per second, not " + std::to_string(options.fps);
         return std::nullopt;
     }
     options.input = files[0];
     return options;
 }
 
+namespace {
+
+void RenderPicture(const RenderOptions& options, std::vector<DrawRecord> records)
+{
+    const CanvasSize canvasSize = options.size ? *options.size : DefaultCanvasSize(records);
+    FrameLayout layout{canvasSize};
+    CanvasSize drawn = canvasSize;
+    if (options.fit) {
+        const Fit fit = FitCanvas(canvasSize, *options.fit);
+        FitRecords(records, fit.factor);
+        layout = {*options.fit, fit.left, fit.top};
+        drawn = fit.scaled;
+    }
+    render::RasterCanvas canvas(drawn.width, drawn.height);
+    FirstPass pass(canvas, std::move(records), Pacing{options.averagedDelays, options.maxPauseMs.value_or(NoMaxWait)});
+    if (options.atMs)
+        pass.PlayUntil(*options.atMs);
+    else
+        pass.PlayRecords(options.records ? static_cast<std::size_t>(*options.records)
+                                         : std::numeric_limits<std::size_t>::max());
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(layout.frame.width) * layout.frame.height, 0xFFFFFF);
+    PasteCanvas(frame, layout, {canvas.Pixels(), drawn.width, drawn.height, {0, 0, drawn.width, drawn.height}});
+    const std::vector<std::uint8_t> png = EncodePng(layout.frame.width, layout.frame.height, frame);
+
+    // Written beside the destination and moved into place only whole.
+    PlatformFiles files;
+    const auto file = files.CreateReplacement(options.output);
+    if (file->Write(png) != png.size())
+        throw IoError("cannot write '" + options.output + "'");
+    file->Commit();
+}
+
+}
+
 int Render(const RenderOptions& options, std::ostream& err)
 {
+    int signal = 0;
     try {
         std::vector<DrawRecord> records = LoadRecords(options.input);
-        const CanvasSize size = options.size ? *options.size : DefaultCanvasSize(records);
-        render::RasterCanvas canvas(size.width, size.height);
-        FirstPass pass(canvas, std::move(records), Pacing{options.averagedDelays});
-        if (options.atMs)
-            pass.PlayUntil(*options.atMs);
-        else
-            pass.PlayRecords(options.records ? static_cast<std::size_t>(*options.records)
-                                             : std::numeric_limits<std::size_t>::max());
-        const std::vector<std::uint8_t> png = EncodePng(size.width, size.height, canvas.Pixels());
-
-        // Written beside the destination and moved into place only whole.
-        PlatformFiles files;
-        const auto file = files.CreateReplacement(options.output);
-        if (file->Write(png) != png.size())
-            throw IoError("cannot write '" + options.output + "'");
-        file->Commit();
+        if (!options.IsTimelapse()) {
+            RenderPicture(options, std::move(records));
+            return 0;
+        }
+        const Interruption interruption;
+        Export(options, std::move(records), err);
     } catch (const IoError& e) {
         err << "krz: " << e.what() << '\n';
         return 1;
+    } catch (const Interrupted& interrupted) {
+        signal = interrupted.signal;
     }
+    if (signal != 0)
+        Interruption::EndFor(signal);
     return 0;
 }
 

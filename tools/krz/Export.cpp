@@ -1,0 +1,144 @@
+#include "Export.h"
+
+#include "FirstPass.h"
+#include "FrameFolder.h"
+#include "Interruption.h"
+#include "PlatformFiles.h"
+#include "Progress.h"
+#include "RasterCanvas.h"
+#include "RecordIo.h"
+#include "Timelapse.h"
+
+#ifndef KRITZ_NO_MEDIA
+#include "MediaWriters.h"
+#endif
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace kritz::krz {
+
+namespace {
+
+bool IsVideo(OutputKind kind) { return kind == OutputKind::Mp4 || kind == OutputKind::WebM; }
+
+// Where the canvas lies in the output frame, and the records scaled for it.
+struct Placement {
+    FrameLayout layout;
+    CanvasSize canvas;
+};
+
+Placement Place(const RenderOptions& options, std::vector<DrawRecord>& records)
+{
+    const CanvasSize drawing = options.size ? *options.size : DefaultCanvasSize(records);
+    // 4:2:0 video needs even sides: one more white row or column.
+    const auto even = [&](CanvasSize size) {
+        if (IsVideo(options.kind))
+            size = {size.width + size.width % 2, size.height + size.height % 2};
+        return size;
+    };
+    if (!options.fit)
+        return {{even(drawing)}, drawing};
+    const CanvasSize frame = even(*options.fit);
+    const Fit fit = FitCanvas(drawing, frame);
+    FitRecords(records, fit.factor);
+    // The chroma of 4:2:0 video starts on even pixels.
+    const int align = IsVideo(options.kind) ? ~1 : ~0;
+    return {{frame, fit.left & align, fit.top & align}, fit.scaled};
+}
+
+// The writer for the output, and the replacement file it writes into
+// when it writes one file.
+struct Output {
+    std::unique_ptr<Replacement> file;
+    std::unique_ptr<FrameWriter> writer;
+};
+
+Output Open(const RenderOptions& options, const FrameLayout& layout, std::uint64_t frames)
+{
+    Output output;
+    if (options.kind == OutputKind::Frames) {
+        output.writer = std::make_unique<FrameFolder>(options.output, layout);
+        return output;
+    }
+#ifdef KRITZ_NO_MEDIA
+    (void)frames;
+    throw IoError("this krz writes no videos or GIFs; write the frames to a folder instead (-o FOLDER/)");
+#else
+    const MediaWriters& media = LoadMediaWriters();
+    PlatformFiles files;
+    output.file = files.CreateReplacement(options.output);
+    if (options.kind == OutputKind::Gif)
+        output.writer = media.gif(*output.file, layout, options.fps);
+    else
+        output.writer = media.video(options.kind == OutputKind::Mp4 ? VideoFormat::Mp4 : VideoFormat::WebM,
+                                    *output.file, layout, options.fps, frames);
+    return output;
+#endif
+}
+
+}
+
+ExportTimes Export(const RenderOptions& options, std::vector<DrawRecord> records, std::ostream& err)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const Placement placement = Place(options, records);
+    const Pacing pacing{options.averagedDelays, options.maxPauseMs.value_or(DefaultMaxPauseMs)};
+    const std::uint64_t passMs = PassDuration(records, pacing).milliseconds;
+    const double speed = options.speed    ? *options.speed
+                         : options.durationMs ? static_cast<double>(passMs) / static_cast<double>(*options.durationMs)
+                                              : std::max(1.0, static_cast<double>(passMs) / DefaultLongestMs);
+    const TimelapsePlan plan(passMs, options.fps, speed > 0 ? speed : 1.0, options.showResultMs, options.holdEndMs);
+    if (plan.Frames() == 0)
+        throw IoError("the timelapse would have no frames: the drawing is empty and --hold-end is 0");
+    if (plan.Frames() > MaxFrames)
+        throw IoError("the timelapse would have " + std::to_string(plan.Frames()) + " frames, more than "
+                      + std::to_string(MaxFrames) + "; a higher --speed or a shorter --duration makes fewer");
+
+    const CanvasSize size = placement.canvas;
+    const render::Box whole{0, 0, size.width, size.height};
+    render::RasterCanvas canvas(size.width, size.height);
+    // The finished picture for the start, drawn apart from the replay's.
+    std::unique_ptr<render::RasterCanvas> finished;
+    if (plan.ShowResultFrames() > 0) {
+        finished = std::make_unique<render::RasterCanvas>(size.width, size.height);
+        FirstPass(*finished, records, pacing).PlayUntil(UINT64_MAX);
+    }
+    FirstPass pass(canvas, std::move(records), pacing);
+
+    Output output = Open(options, placement.layout, plan.Frames());
+    Progress progress(err, !options.quiet && Progress::ErrorIsTerminal(), plan.Frames(), "frames");
+    std::uint64_t done = 0;
+    // The first frame of each part shows a whole new canvas.
+    const auto add = [&](const render::RasterCanvas& from, render::Box changed) {
+        output.writer->Add({from.Pixels(), size.width, size.height, changed});
+        progress.Update(++done);
+        if (const int signal = Interruption::Requested())
+            throw Interrupted{signal};
+    };
+    for (std::uint64_t k = 0; k < plan.ShowResultFrames(); ++k)
+        add(*finished, k == 0 ? whole : render::Box{});
+    canvas.TakeDirty();
+    for (std::uint64_t k = 0; k < plan.ReplayFrames(); ++k) {
+        pass.PlayUntil(plan.MomentMs(k));
+        const render::Box changed = canvas.TakeDirty();
+        add(canvas, done == 0 || k == 0 ? whole : changed);
+    }
+    pass.PlayUntil(UINT64_MAX);
+    for (std::uint64_t k = 0; k < plan.HoldEndFrames(); ++k) {
+        const render::Box changed = canvas.TakeDirty();
+        add(canvas, done == 0 || (k == 0 && plan.ReplayFrames() == 0) ? whole : changed);
+    }
+    output.writer->Finish();
+    if (output.file)
+        output.file->Commit();
+
+    ExportTimes times;
+    times.frames = plan.Frames();
+    times.total = std::chrono::steady_clock::now() - start;
+    times.encoder = output.writer->EncoderTime();
+    return times;
+}
+
+}

@@ -1,0 +1,35 @@
+// The timelapse: the replay's pass sampled frame by frame on its timeline,
+// into a video, a GIF or frames.
+#pragma once
+
+#include "DrawRecord.h"
+#include "KrzRender.h"
+
+#include <chrono>
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
+namespace kritz::krz {
+
+// Where an export's time went, for benchmarks.
+struct ExportTimes {
+    std::uint64_t frames = 0;
+    std::chrono::nanoseconds total{};
+    std::chrono::nanoseconds encoder{};  // in the video encoder and muxer
+};
+
+// The largest timelapse: numbered frames keep six digits.
+inline constexpr std::uint64_t MaxFrames = 999999;
+
+// Thrown between two frames when a signal asks the export to stop.
+struct Interrupted {
+    int signal;
+};
+
+// Writes the timelapse of the records (read from options.input) to
+// options.output. Throws IoError, or Interrupted; either way nothing is
+// left of the output and an existing destination stays as it was.
+ExportTimes Export(const RenderOptions& options, std::vector<DrawRecord> records, std::ostream& err);
+
+}

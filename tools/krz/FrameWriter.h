@@ -1,0 +1,58 @@
+// Where a timelapse's frames go: a video, a GIF or a folder of pictures.
+// Each frame is the drawing's canvas placed in a larger white frame; the
+// writers convert only what changed since the frame before.
+#pragma once
+
+#include "Fit.h"
+#include "Geometry.h"
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+
+namespace kritz::krz {
+
+// The canvas of one frame: width x height colour words 0x00BBGGRR, row by
+// row, and the box of those that may differ from the frame before (empty
+// when none do; the first frame's is the whole canvas).
+struct CanvasFrame {
+    std::span<const std::uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    render::Box changed;
+};
+
+// Where the canvas lies in every frame; the rest of the frame is white.
+struct FrameLayout {
+    CanvasSize frame;
+    int left = 0;
+    int top = 0;
+};
+
+class FrameWriter {
+public:
+    virtual ~FrameWriter() = default;
+    FrameWriter(const FrameWriter&) = delete;
+    FrameWriter& operator=(const FrameWriter&) = delete;
+
+    // The next frame, shown for 1 / fps seconds. Throws IoError.
+    virtual void Add(const CanvasFrame& canvas) = 0;
+    // After the last frame: whatever the format writes at its end. Throws
+    // IoError; the output is complete only when this returns.
+    virtual void Finish() = 0;
+    // Time spent in an encoder, for benchmarks; none for writers without.
+    virtual std::chrono::nanoseconds EncoderTime() const { return {}; }
+
+protected:
+    FrameWriter() = default;
+};
+
+}
+
+namespace kritz::krz {
+
+// Copies the canvas's changed box into its place in a frame of
+// layout.frame's size.
+void PasteCanvas(std::span<std::uint32_t> frame, const FrameLayout& layout, const CanvasFrame& canvas);
+
+}
