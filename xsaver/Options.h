@@ -36,6 +36,8 @@ struct SaverOptions {
     bool actualSize = false;
     std::optional<CanvasSize> size;  // the drawing's canvas when fitted; the default rule when empty
     bool help = false;
+
+    friend bool operator==(const SaverOptions&, const SaverOptions&) = default;
 };
 
 // Every option, with one dash or two, and "--name=VALUE" for those that take

@@ -1,0 +1,484 @@
+// The real kritz on a virtual X server of each test's own: what it draws in
+// a window the test made (named by -window-id, or by XSCREENSAVER_WINDOW
+// with -root) against krz render of the same drawing at the same size and
+// fit, pixel for pixel; a resize; a playlist; and how it ends.
+#include "Drawing.h"
+#include "DrawRecord.h"
+#include "RecordIo.h"
+
+// Before Xlib, whose macro None would rename one of its types.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace kritz {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Long enough for a loaded machine, short of the test's time limit.
+constexpr auto Patience = std::chrono::seconds(20);
+// A test's window before kritz paints it: magenta, a colour the drawings
+// here never have, alike in the server's pixels and the canvas's words.
+constexpr std::uint32_t Unpainted = 0xFF00FF;
+
+// A fresh folder, removed with its contents when the object goes.
+class Scratch {
+public:
+    Scratch()
+        : m_path(fs::temp_directory_path() / ("kritz-x-" + std::to_string(std::random_device()())))
+    {
+        fs::create_directories(m_path);
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    fs::path m_path;
+};
+
+// A program started with its own environment, its output in a file; killed
+// if it still runs when the object goes.
+class Child {
+public:
+    // Inherits every descriptor not marked close-on-exec.
+    Child(std::vector<std::string> args, const std::vector<std::string>& environment, const std::string& output)
+    {
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = environment;
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        EXPECT_EQ(posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0) << args[0];
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Child()
+    {
+        if (!m_status && m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    void Signal(int signal) const { kill(m_pid, signal); }
+
+    // The wait status once the program has ended, within `limit`.
+    std::optional<int> End(Clock::duration limit)
+    {
+        const auto deadline = Clock::now() + limit;
+        while (!m_status) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+                m_status = status;
+            else if (Clock::now() >= deadline)
+                break;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return m_status;
+    }
+    bool Running() { return !End(Clock::duration::zero()); }
+
+private:
+    pid_t m_pid = -1;
+    std::optional<int> m_status;
+};
+
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& set)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name != "DISPLAY" && name != "XSCREENSAVER_WINDOW")
+            env.push_back(entry);
+    }
+    env.insert(env.end(), set.begin(), set.end());
+    return env;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // 0x00BBGGRR
+    friend bool operator==(const Picture&, const Picture&) = default;
+};
+
+// A virtual X server of the test's own, on a display number it picks, with
+// a connection of the test's to it.
+class VirtualServer {
+public:
+    explicit VirtualServer(const std::string& screen = "1024x768x24", bool sharedMemory = true)
+    {
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                                         "-nolisten", "tcp", "-noreset"};
+        if (!sharedMemory)
+            args.insert(args.end(), {"-extension", "MIT-SHM"});
+        m_server.emplace(args, EnvironmentWith({}), m_scratch / "server.log");
+        close(fds[1]);
+        // The server writes its display number once it takes connections.
+        std::string number;
+        pollfd wait{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&wait, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        EXPECT_FALSE(number.empty()) << "Xvfb did not start";
+        m_name = ":" + number;
+        m_display = XOpenDisplay(m_name.c_str());
+        EXPECT_TRUE(m_display) << m_name;
+        // A failed request fails the test that made it, not the program.
+        XSetErrorHandler([](Display*, XErrorEvent* error) {
+            ADD_FAILURE() << "X error " << int(error->error_code) << " of request " << int(error->request_code);
+            return 0;
+        });
+    }
+    ~VirtualServer()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    VirtualServer(const VirtualServer&) = delete;
+    VirtualServer& operator=(const VirtualServer&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    Display* Connection() const { return m_display; }
+    // Ends the server under its clients.
+    void Stop()
+    {
+        XCloseDisplay(std::exchange(m_display, nullptr));
+        m_server->Signal(SIGTERM);
+        m_server->End(Patience);
+    }
+
+    Window MakeWindow(int width, int height)
+    {
+        const int screen = DefaultScreen(m_display);
+        const Window window =
+            XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 0, 0, static_cast<unsigned>(width),
+                                static_cast<unsigned>(height), 0, 0, Unpainted);
+        XMapWindow(m_display, window);
+        XSync(m_display, False);
+        return window;
+    }
+
+    // The window's pixels as the canvas's colour words.
+    Picture Pixels(Window window)
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(m_display, window, &attributes);
+        Picture picture{attributes.width, attributes.height, {}};
+        XImage* image = XGetImage(m_display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (!image)
+            return picture;
+        const Visual* visual = attributes.visual;
+        const auto channel = [](unsigned long pixel, unsigned long mask) {
+            return static_cast<std::uint32_t>((pixel & mask) >> __builtin_ctzl(mask));
+        };
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                picture.pixels.push_back(channel(p, visual->red_mask) | channel(p, visual->green_mask) << 8 |
+                                         channel(p, visual->blue_mask) << 16);
+            }
+        }
+        XDestroyImage(image);
+        return picture;
+    }
+
+    // Waits until the window shows something that `holds`; false if it
+    // never does in time.
+    bool Shows(Window window, const std::function<bool(const Picture&)>& holds)
+    {
+        for (const auto deadline = Clock::now() + Patience; Clock::now() < deadline;) {
+            if (holds(Pixels(window)))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+private:
+    Scratch m_scratch;
+    std::optional<Child> m_server;
+    std::string m_name;
+    Display* m_display = nullptr;
+};
+
+// Whether kritz has painted all of the window, and some of it black.
+bool Painted(const Picture& picture)
+{
+    return !picture.pixels.empty() && std::find(picture.pixels.begin(), picture.pixels.end(), Unpainted) == picture.pixels.end();
+}
+bool PaintedWithBlack(const Picture& picture)
+{
+    return Painted(picture) && std::find(picture.pixels.begin(), picture.pixels.end(), 0) != picture.pixels.end();
+}
+
+// How many pixels differ, for the failure's message.
+std::size_t Differences(const Picture& a, const Picture& b)
+{
+    if (a.pixels.size() != b.pixels.size())
+        return std::max(a.pixels.size(), b.pixels.size());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        count += a.pixels[i] != b.pixels[i];
+    return count;
+}
+
+// krz render's picture of the finished drawing.
+Picture KrzRender(const Scratch& scratch, const std::string& drawing, std::vector<std::string> sizeArgs)
+{
+    const std::string png = scratch / "expected.png";
+    std::vector<std::string> args = {KRZ_PATH, "render", drawing, "-o", png};
+    args.insert(args.end(), sizeArgs.begin(), sizeArgs.end());
+    Child krz(args, EnvironmentWith({}), scratch / "krz.log");
+    const auto status = krz.End(Patience);
+    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "krz render failed";
+    Picture picture;
+    int channels = 0;
+    stbi_uc* rgb = stbi_load(png.c_str(), &picture.width, &picture.height, &channels, 3);
+    if (!rgb)
+        return picture;
+    for (int i = 0; i < picture.width * picture.height; ++i)
+        picture.pixels.push_back(rgb[3 * i] | rgb[3 * i + 1] << 8 | rgb[3 * i + 2] << 16);
+    stbi_image_free(rgb);
+    return picture;
+}
+
+std::string Hex(Window window)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", window);
+    return text;
+}
+
+// kritz on a window of the server's, by id or through the daemon's variable.
+struct Kritz {
+    Kritz(const VirtualServer& server, Window window, bool byVariable, std::vector<std::string> options)
+        : program(Args(window, byVariable, std::move(options)),
+                  EnvironmentWith({"DISPLAY=" + server.Name(),
+                                   byVariable ? "XSCREENSAVER_WINDOW=" + Hex(window) : "KRITZ_TEST=1"}),
+                  scratch / "kritz.log")
+    {
+    }
+    static std::vector<std::string> Args(Window window, bool byVariable, std::vector<std::string> options)
+    {
+        std::vector<std::string> args = {KRITZ_PATH};
+        if (byVariable)
+            args.push_back("-root");
+        else
+            args.insert(args.end(), {"-window-id", std::to_string(window)});
+        args.insert(args.end(), options.begin(), options.end());
+        return args;
+    }
+    std::string Output() const
+    {
+        std::ifstream in(scratch / "kritz.log");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    Scratch scratch;
+    Child program;
+};
+
+const std::string Sample = KRITZ_SAMPLES_DIR "/KritzSS.Krz";
+// The sample's whole pass in about a second, and its picture held after it.
+const std::vector<std::string> Quick = {"--file", Sample, "--averaged-delays", "--speed", "25", "--hold-end", "1h"};
+
+TEST(KritzX, AfterAPassTheWindowShowsWhatKrzRenderDraws)
+{
+    const struct {
+        const char* what;
+        int width, height;
+        bool byVariable;
+        bool sharedMemory;
+        std::vector<std::string> layout;     // kritz's
+        std::vector<std::string> renderArgs; // krz render's for the same
+    } cases[] = {
+        {"by id, fitted with white on either side", 500, 300, false, true, {}, {"--fit", "500x300"}},
+        {"by XSCREENSAVER_WINDOW, fitted upright", 240, 400, true, true, {}, {"--fit", "240x400"}},
+        {"without shared memory", 333, 250, false, false, {"--fit"}, {"--fit", "333x250"}},
+        {"at the drawing's own size", 700, 520, false, true, {"--actual-size"}, {"--size", "700x520"}},
+        {"a canvas of a given size, fitted", 400, 400, true, true, {"--size", "320x480"},
+         {"--size", "320x480", "--fit", "400x400"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualServer server("1024x768x24", c.sharedMemory);
+        const Window window = server.MakeWindow(c.width, c.height);
+        std::vector<std::string> options = Quick;
+        options.insert(options.end(), c.layout.begin(), c.layout.end());
+        Kritz kritz(server, window, c.byVariable, options);
+        Scratch scratch;
+        const Picture expected = KrzRender(scratch, Sample, c.renderArgs);
+        ASSERT_EQ(expected.width, c.width);
+        Picture last;
+        const bool same = server.Shows(window, [&](const Picture& p) { return (last = p) == expected; });
+        EXPECT_TRUE(same) << Differences(last, expected) << " pixels differ; kritz said: " << kritz.Output();
+        EXPECT_TRUE(kritz.program.Running());
+    }
+}
+
+TEST(KritzX, AResizeFitsTheDrawingToTheNewSize)
+{
+    VirtualServer server;
+    const Window window = server.MakeWindow(320, 240);
+    Kritz kritz(server, window, false, Quick);
+    Scratch scratch;
+    const Picture before = KrzRender(scratch, Sample, {"--fit", "320x240"});
+    EXPECT_TRUE(server.Shows(window, [&](const Picture& p) { return p == before; }));
+    XResizeWindow(server.Connection(), window, 450, 200);
+    XSync(server.Connection(), False);
+    const Picture resized = KrzRender(scratch, Sample, {"--fit", "450x200"});
+    EXPECT_TRUE(server.Shows(window, [&](const Picture& p) { return p == resized; })) << kritz.Output();
+}
+
+// Writes a drawing that fills its canvas with one colour.
+void WriteFilled(const std::string& path, TColor color)
+{
+    const std::vector<DrawRecord> records = {
+        DrawRecord(GroupId::grPen, ActionId::acColors).Set(ColorsRecord{color, color}),
+        DrawRecord(GroupId::grShape, ActionId::acRectangle, 50).Set(BoxLayout{0, 0, 480, 640}),
+    };
+    StdFile file(path, StdFile::Mode::Write);
+    WriteRecords(file, records);
+    file.Close();
+}
+
+TEST(KritzX, APlaylistPlaysEveryDrawingOfTheFolder)
+{
+    for (const char* order : {"--hold-end=150ms", "--shuffle"}) {
+        SCOPED_TRACE(order);
+        VirtualServer server;
+        const Window window = server.MakeWindow(200, 150);
+        Scratch dir;
+        const std::set<std::uint32_t> colors = {0x0000FF, 0x00FF00, 0xFF0000};
+        WriteFilled(dir / "red.Krz", 0x0000FF);
+        WriteFilled(dir / "green.krz", 0x00FF00);
+        WriteFilled(dir / "blue.KRZ", 0xFF0000);
+        std::ofstream(dir / "notes.txt") << "not a drawing";
+        Kritz kritz(server, window, false, {"--dir", dir / "", "--hold-end", "150ms", order});
+        std::set<std::uint32_t> seen;
+        EXPECT_TRUE(server.Shows(window, [&](const Picture& p) {
+            seen.insert(p.pixels[p.pixels.size() / 2]);
+            return std::includes(seen.begin(), seen.end(), colors.begin(), colors.end());
+        })) << kritz.Output();
+    }
+}
+
+TEST(KritzX, WithoutADrawingItSaysSoOnTheWindowAndKeepsRunning)
+{
+    Scratch empty;
+    std::ofstream(empty / "notes.txt") << "not a drawing";
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--file", empty / "missing.Krz"}, {"--dir", empty / ""}}) {
+        SCOPED_TRACE(options.back());
+        VirtualServer server;
+        const Window window = server.MakeWindow(400, 100);
+        Kritz kritz(server, window, false, options);
+        EXPECT_TRUE(server.Shows(window, PaintedWithBlack)) << "no message on the window";
+        EXPECT_TRUE(kritz.program.Running()) << kritz.Output();
+    }
+}
+
+TEST(KritzX, EndsSoonWhenItsWindowGoesASignalComesOrTheServerEnds)
+{
+    const struct {
+        const char* what;
+        std::function<void(VirtualServer&, Window, Child&)> end;
+    } cases[] = {
+        {"window destroyed",
+         [](VirtualServer& s, Window w, Child&) {
+             XDestroyWindow(s.Connection(), w);
+             XSync(s.Connection(), False);
+         }},
+        {"SIGTERM", [](VirtualServer&, Window, Child& kritz) { kritz.Signal(SIGTERM); }},
+        {"SIGINT", [](VirtualServer&, Window, Child& kritz) { kritz.Signal(SIGINT); }},
+        {"server ended", [](VirtualServer& s, Window, Child&) { s.Stop(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualServer server;
+        const Window window = server.MakeWindow(320, 240);
+        Kritz kritz(server, window, false, {"--file", Sample, "--speed", "5"});
+        ASSERT_TRUE(server.Shows(window, Painted)) << kritz.Output();
+        c.end(server, window, kritz.program);
+        const auto status = kritz.program.End(std::chrono::seconds(1));
+        ASSERT_TRUE(status) << "still running a second later";
+        EXPECT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << kritz.Output();
+    }
+}
+
+TEST(KritzX, RefusesAVisualItCannotDrawOn)
+{
+    VirtualServer server("320x240x16");
+    const Window window = server.MakeWindow(100, 100);
+    Kritz kritz(server, window, true, {"--file", Sample});
+    const auto status = kritz.program.End(Patience);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+    EXPECT_NE(kritz.Output().find("not TrueColor of 32 bits"), std::string::npos) << kritz.Output();
+}
+
+}
+}
