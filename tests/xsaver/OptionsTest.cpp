@@ -10,7 +10,6 @@
 #include <map>
 #include <sstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,14 +82,23 @@ struct Setting {
 std::vector<Setting> SettingsOf(const std::string& xml)
 {
     std::vector<Setting> settings;
-    const std::regex element(R"(<(\w+)\b([^>]*)>)");
-    const std::regex attribute(R"re(([\w-]+)="([^"]*)")re");
-    for (std::sregex_iterator e(xml.begin(), xml.end(), element), end; e != end; ++e) {
+    // A scan that suffices for the description's plain elements: each tag's
+    // name, then its name="value" attributes.
+    for (std::size_t open = xml.find('<'), close = 0; open != std::string::npos; open = xml.find('<', close)) {
+        close = xml.find('>', open);
+        if (close == std::string::npos)
+            break;
+        const std::string tag = xml.substr(open + 1, close - open - 1);
         std::map<std::string, std::string> attributes;
-        const std::string text = (*e)[2];
-        for (std::sregex_iterator a(text.begin(), text.end(), attribute); a != end; ++a)
-            attributes[(*a)[1]] = (*a)[2];
-        const std::string name = (*e)[1];
+        for (std::size_t equals = tag.find("=\""), end = 0; equals != std::string::npos;
+             equals = tag.find("=\"", end + 1)) {
+            const std::size_t start = tag.find_last_of(" \t\n", equals) + 1;
+            end = tag.find('"', equals + 2);
+            if (end == std::string::npos)
+                break;
+            attributes[tag.substr(start, equals - start)] = tag.substr(equals + 2, end - equals - 2);
+        }
+        const std::string name = tag.substr(0, tag.find_first_of(" \t\n/"));
         for (const char* set : {"arg-set", "arg-unset"}) {
             if (attributes.contains(set))
                 settings.push_back({name, attributes[set]});
