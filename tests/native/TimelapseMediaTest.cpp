@@ -3,6 +3,7 @@
 // that is interrupted or runs out of disk leaves nothing behind.
 #include "ConvertScratch.h"
 #include "DrawRecord.h"
+#include "PngReader.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wconversion"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 #include <sys/resource.h>
 #include <sys/wait.h>
