@@ -4,6 +4,7 @@
 // fit, pixel for pixel; a resize; a playlist; and how it ends.
 #include "Drawing.h"
 #include "DrawRecord.h"
+#include "PngReader.h"
 #include "RecordIo.h"
 
 // Before Xlib, whose macro None would rename one of its types.
@@ -11,21 +12,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wconversion"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 #include <fcntl.h>
 #include <poll.h>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DrawRecord.h"
+#include "FrameWriter.h"
 #include "KrzRender.h"
 
 #include <chrono>
@@ -16,7 +17,7 @@ namespace kritz::krz {
 struct ExportTimes {
     std::uint64_t frames = 0;
     std::chrono::nanoseconds total{};
-    std::chrono::nanoseconds encoder{};  // in the video encoder and muxer
+    EncoderTimes encoder;  // in the video encoder and muxer
 };
 
 // The largest timelapse: numbered frames keep six digits.

@@ -22,6 +22,12 @@ struct CanvasFrame {
     render::Box changed;
 };
 
+// Time spent in an encoder: on the clock, and on the calling thread's CPU.
+struct EncoderTimes {
+    std::chrono::nanoseconds wall{};
+    std::chrono::nanoseconds cpu{};
+};
+
 // Where the canvas lies in every frame; the rest of the frame is white.
 struct FrameLayout {
     CanvasSize frame;
@@ -41,7 +47,7 @@ public:
     // IoError; the output is complete only when this returns.
     virtual void Finish() = 0;
     // Time spent in an encoder, for benchmarks; none for writers without.
-    virtual std::chrono::nanoseconds EncoderTime() const { return {}; }
+    virtual EncoderTimes EncoderTime() const { return {}; }
 
 protected:
     FrameWriter() = default;

@@ -9,6 +9,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <time.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -245,18 +247,22 @@ VideoWriter::VideoWriter(VideoFormat format, Replacement& out, const FrameLayout
     if (container->oformat->flags & AVFMT_GLOBALHEADER)
         e.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     // Flat colours and thin lines: settings for drawings rather than film,
-    // at a quality where one-pixel lines stay clean.
+    // at a quality where one-pixel lines stay clean. A short look ahead
+    // keeps the encoder's memory to a few frames (a third of the default's
+    // at 1080p, for files no larger).
     AVDictionary* options = nullptr;
     if (mp4) {
         av_dict_set(&options, "preset", "medium", 0);
         av_dict_set(&options, "tune", "animation", 0);
         av_dict_set(&options, "crf", "18", 0);
+        av_dict_set(&options, "rc-lookahead", "10", 0);
     } else {
         e.bit_rate = 0;
         av_dict_set(&options, "deadline", "good", 0);
         av_dict_set(&options, "cpu-used", "4", 0);
         av_dict_set(&options, "row-mt", "1", 0);
         av_dict_set(&options, "crf", "30", 0);
+        av_dict_set(&options, "lag-in-frames", "10", 0);
     }
     const int opened = avcodec_open2(&e, codec, &options);
     av_dict_free(&options);
@@ -300,27 +306,54 @@ VideoWriter::VideoWriter(VideoFormat format, Replacement& out, const FrameLayout
 
 VideoWriter::~VideoWriter() = default;
 
+namespace {
+
+std::chrono::nanoseconds ThreadCpu()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// Adds the time of its life to `times`.
+class EncoderClock {
+public:
+    explicit EncoderClock(EncoderTimes& times) : m_times(times) {}
+    ~EncoderClock()
+    {
+        m_times.wall += std::chrono::steady_clock::now() - m_wall;
+        m_times.cpu += ThreadCpu() - m_cpu;
+    }
+    EncoderClock(const EncoderClock&) = delete;
+    EncoderClock& operator=(const EncoderClock&) = delete;
+
+private:
+    EncoderTimes& m_times;
+    std::chrono::steady_clock::time_point m_wall = std::chrono::steady_clock::now();
+    std::chrono::nanoseconds m_cpu = ThreadCpu();
+};
+
+}
+
 void VideoWriter::Add(const CanvasFrame& canvas)
 {
     State& s = *m_state;
     s.Convert(canvas);
     s.picture->pts = s.nextPts++;
-    const auto start = std::chrono::steady_clock::now();
+    const EncoderClock clock(m_encoderTime);
     s.Encode(s.picture.get());
-    m_encoderTime += std::chrono::steady_clock::now() - start;
 }
 
 void VideoWriter::Finish()
 {
     State& s = *m_state;
-    const auto start = std::chrono::steady_clock::now();
+    const EncoderClock clock(m_encoderTime);
     s.Encode(nullptr);
     if (const int code = av_write_trailer(s.container.get()); code < 0)
         s.Fail("write the video", code);
     avio_flush(s.io.get());
     if (s.io->error < 0)
         s.Fail("write the video", s.io->error);
-    m_encoderTime += std::chrono::steady_clock::now() - start;
 }
 
 }

@@ -23,12 +23,12 @@ public:
     void Add(const CanvasFrame& canvas) override;
     void Finish() override;
 
-    std::chrono::nanoseconds EncoderTime() const override { return m_encoderTime; }
+    EncoderTimes EncoderTime() const override { return m_encoderTime; }
 
 private:
     struct State;
     std::unique_ptr<State> m_state;
-    std::chrono::nanoseconds m_encoderTime{};
+    EncoderTimes m_encoderTime;
 };
 
 }
