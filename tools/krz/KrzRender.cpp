@@ -76,25 +76,9 @@ krz on Linux.
 
 namespace {
 
-// Each side of a canvas at most this, and all of it at most 1 GiB of pixels.
-constexpr int MaxSide = 16384;
-constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
 constexpr std::uint64_t MaxTimeMs = 24ull * 3600 * 1000;
 constexpr std::uint64_t MaxHoldMs = 3600ull * 1000;
 constexpr std::uint32_t MaxFps = 120;
-
-std::optional<CanvasSize> ParseSize(std::string_view text)
-{
-    const std::size_t x = text.find('x');
-    if (x == std::string_view::npos)
-        return std::nullopt;
-    const auto width = ParseInt32(text.substr(0, x));
-    const auto height = ParseInt32(text.substr(x + 1));
-    if (!width || !height || *width < 1 || *height < 1 || *width > MaxSide || *height > MaxSide
-        || std::int64_t{*width} * *height > MaxPixels)
-        return std::nullopt;
-    return CanvasSize{*width, *height};
-}
 
 // "2", "2.5" or "2.5x": above 0, at most a million.
 std::optional<double> ParseSpeed(std::string_view text)
@@ -172,7 +156,7 @@ std::optional<RenderOptions> ParseRenderArgs(std::span<const std::string_view> a
         if (name == "-o" || name == "--output") {
             options.output = value;
         } else if (name == "--size" || name == "--fit") {
-            const auto size = ParseSize(value);
+            const auto size = ParseCanvasSize(value);
             if (!size) {
                 why = Needs(name, "WIDTHxHEIGHT, each 1 to 16384", value);
                 return std::nullopt;
