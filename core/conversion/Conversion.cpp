@@ -51,10 +51,8 @@ void Rewrite(ConversionFiles& files, const std::string& sourcePath, const std::s
             break;
         held += got;
         const auto records = std::span(block).first(held / DrawRecord::Size);
-        for (DrawRecord& record : records) {
-            if (!rescaler.Rescale(record))
-                throw ConversionFailure("a coordinate left the 32-bit range");
-        }
+        if (!rescaler.Rescale(records))
+            throw ConversionFailure("a coordinate left the 32-bit range");
         const auto bytes = all.first(records.size_bytes());
         if (replacement->Write(bytes) != bytes.size())
             throw ConversionFailure("the destination could not be written");
