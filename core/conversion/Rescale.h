@@ -85,10 +85,10 @@ private:
             return true;
         } else {
             const Factor& factor = F.role == FieldRole::X ? horizontal : vertical;
-            const auto scaled = factor.Scale(static_cast<std::int32_t>(F.Read(bytes)));
-            if (!scaled)
+            const std::int64_t product = factor.Product(static_cast<std::int32_t>(F.Read(bytes)));
+            if (product < INT32_MIN || product > INT32_MAX)
                 return false;
-            F.Write(bytes, *scaled);
+            F.Write(bytes, product);
             return true;
         }
     }
