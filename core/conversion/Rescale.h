@@ -35,7 +35,8 @@ public:
         const Factor horizontal = m_horizontal;
         const Factor vertical = m_vertical;
         for (DrawRecord& record : records) {
-            if (!RescaleAs(m_layouts[record.Raw()[1]], record.Raw().data(), horizontal, vertical))
+            const Layout layout = m_layouts[static_cast<std::uint8_t>(record.Action())];
+            if (!RescaleAs(layout, record.Raw().data(), horizontal, vertical))
                 return false;
         }
         return true;
