@@ -1,15 +1,19 @@
-// Speed of a whole conversion against a plain copy of the same file.
+// Speed of a whole conversion against a plain copy of the same file, and of
+// the rescaling alone.
 //
 // The animation holds 10 million records (120 MB) in the mix of a real
-// recording (DrawingMix.h). Both benchmarks read it from the page cache after
+// recording (DrawingMix.h). The benchmarks read it from the page cache after
 // the first round, so the figures compare the work per byte, not the disk.
 #include "Conversion.h"
 #include "DrawRecord.h"
 #include "DrawingMix.h"
 #include "PosixFiles.h"
+#include "RecordIo.h"
+#include "Rescale.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -23,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t Records = 10'000'000;
-constexpr std::size_t BlockBytes = DrawRecord::Size * 5461; // as the conversion's block
+constexpr std::size_t BlockBytes = DrawRecord::Size * BlockRecords; // as the conversion's block
 
 // The animation in a folder of its own, removed at exit.
 class Workspace {
@@ -69,6 +73,26 @@ void BM_Convert(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * files.Bytes());
 }
 
+// The rescaling alone: the conversion's work apart from the files, block by
+// block as it reads them, each block copied from the recording first.
+void BM_Rescale(benchmark::State& state)
+{
+    const std::vector<DrawRecord> recording = LoadRecords(Files().Source());
+    std::vector<DrawRecord> block(BlockRecords);
+    const Rescaler rescaler(Factor::Ratio(1024, 640), Factor::Ratio(768, 480));
+    std::size_t at = 0;
+    for (auto _ : state) {
+        if (at + block.size() > recording.size())
+            at = 0;
+        std::copy_n(recording.begin() + static_cast<std::ptrdiff_t>(at), block.size(), block.begin());
+        at += block.size();
+        if (!rescaler.Rescale(block))
+            state.SkipWithError("a coordinate left the 32-bit range");
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(block.size() * DrawRecord::Size));
+}
+
 // The same file moved block by block, unbuffered, without converting.
 void BM_CopyBlocks(benchmark::State& state)
 {
@@ -97,6 +121,7 @@ void BM_CopyFile(benchmark::State& state)
 }
 
 BENCHMARK(BM_Convert)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_Rescale)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_CopyBlocks)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 

@@ -41,7 +41,7 @@ struct RecordField {
     bool isSigned;          // two's complement
     FieldRole role;
 
-    bool IsCoordinate() const { return role == FieldRole::X || role == FieldRole::Y; }
+    constexpr bool IsCoordinate() const { return role == FieldRole::X || role == FieldRole::Y; }
 
     // The value in a whole record's bytes, sign-extended when signed.
     constexpr std::int64_t Read(const std::uint8_t* record) const

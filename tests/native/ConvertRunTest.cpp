@@ -63,28 +63,44 @@ TEST(Conversion, StreamsBlocksThroughAReplacement)
     EXPECT_EQ(last.Delay(), 7);
 }
 
-TEST(Conversion, ShortTransfersFailAndLeaveTheDestination)
+// Whichever thread a failure happens on, the reading and converting one or
+// the writing one, it ends the run with its cause.
+TEST(Conversion, FailuresWhileConvertingLeaveTheDestination)
 {
     struct Case {
         std::size_t readable, writable;
+        bool readFails;
+        std::string destWidth;
         std::string detail;
     };
     constexpr std::size_t all = std::numeric_limits<std::size_t>::max();
     const std::string readFailed = "the source ended early or could not be read";
     const std::string writeFailed = "the destination could not be written";
-    const Case cases[] = {{0, all, readFailed},
-                          {12 * 6000 - 1, all, readFailed},
-                          {all, 0, writeFailed},
-                          {all, 12 * 6000 + 5, writeFailed},
-                          {all, 12 * 7000 - 1, writeFailed}};
+    const Case cases[] = {{0, all, false, "800", readFailed},
+                          {12 * 6000 - 1, all, false, "800", readFailed},
+                          {0, all, true, "800", "cannot read: Input/output error"},
+                          {12 * 6000 - 1, all, true, "800", "cannot read: Input/output error"},
+                          {all, 0, false, "800", writeFailed},
+                          {all, 12 * 6000 + 5, false, "800", writeFailed},
+                          {all, 12 * 7000 - 1, false, "800", writeFailed},
+                          {all, all, false, "2147483647", "a coordinate left the 32-bit range"}};
+    // One segment far to the right, in the second read: at the widest size
+    // it leaves the 32-bit range.
+    Bytes source = Strokes(7000);
+    DrawRecord far(GroupId::grPen, ActionId::acStrokeTo);
+    far.Set(ColorPointLayout{0, 30000, 3});
+    std::copy_n(far.Raw().begin(), DrawRecord::Size, source.begin() + 6000 * DrawRecord::Size);
     for (const Case& c : cases) {
         MemoryFiles files;
-        files.files["src.Krz"] = Strokes(7000);
+        files.files["src.Krz"] = source;
         files.files["dest.Krz"] = {1, 2, 3};
         files.readable = c.readable;
+        files.readFails = c.readFails;
         files.writable = c.writable;
-        const ConversionOutcome outcome = ConvertAnimation(Inputs(), files);
-        EXPECT_EQ(outcome.kind, OutcomeKind::Failed) << c.readable << " " << c.writable;
+        ConversionInputs inputs = Inputs();
+        inputs.destWidth = c.destWidth;
+        const ConversionOutcome outcome = ConvertAnimation(inputs, files);
+        EXPECT_EQ(outcome.kind, OutcomeKind::Failed) << c.detail;
         EXPECT_EQ(outcome.message, "Unable to complete the conversion");
         EXPECT_EQ(outcome.detail, c.detail);
         EXPECT_NE(std::find(files.log.begin(), files.log.end(), "discard"), files.log.end());

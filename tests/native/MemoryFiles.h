@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ConversionFiles.h"
+#include "RecordIo.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,14 +18,15 @@ namespace kritz::test {
 using Bytes = std::vector<std::uint8_t>;
 
 // Files in memory, with a log of every operation. A source can be made to
-// deliver fewer bytes than it holds and the disk to take fewer than it is
-// given, as a failing device or a full disk does.
+// deliver fewer bytes than it holds, or to fail there, and the disk to take
+// fewer than it is given, as a failing device or a full disk does.
 class MemoryFiles final : public ConversionFiles {
 public:
     std::map<std::string, Bytes> files;
     std::map<std::string, std::string> otherNames; // another path of the same file
     std::size_t readable = std::numeric_limits<std::size_t>::max();
     std::size_t writable = std::numeric_limits<std::size_t>::max();
+    bool readFails = false;    // a read at `readable` throws instead of ending
     bool unknownSize = false;  // sources report size 0, as files under /proc do
     std::vector<std::string> log;
     std::size_t largestRead = 0;
@@ -70,6 +72,8 @@ private:
         {
             ++m_owner.reads;
             m_owner.largestRead = std::max(m_owner.largestRead, into.size());
+            if (m_owner.readFails && m_at >= m_owner.readable && !into.empty())
+                throw IoError("cannot read: Input/output error");
             const std::size_t n = std::min({into.size(), m_bytes.size() - m_at, m_owner.readable - m_at});
             std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_at), n, into.begin());
             m_at += n;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cinttypes>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -62,9 +63,10 @@ constexpr auto AddCoordinatesOf = []<std::size_t... L>(std::index_sequence<L...>
 bool SumUpOnTwoThreads(RecordReader& reader, InfoStats& stats)
 {
     BlockRing ring(4, BlockRecords);
-    std::thread counter;
+    // Stopped and joined also when the reading fails.
+    std::optional<RingThread> counter;
     try {
-        counter = std::thread([&] {
+        counter.emplace(ring, [&] {
             for (auto block = ring.Take(); !block.empty(); block = ring.Take()) {
                 stats.Pass().Add(block);
                 ring.Release();
@@ -73,18 +75,6 @@ bool SumUpOnTwoThreads(RecordReader& reader, InfoStats& stats)
     } catch (const std::system_error&) {
         return false;
     }
-    // Ends the counting also when the reading fails.
-    struct Join {
-        BlockRing& ring;
-        std::thread& thread;
-        ~Join()
-        {
-            if (thread.joinable()) {
-                ring.Abandon();
-                thread.join();
-            }
-        }
-    } join{ring, counter};
     for (;;) {
         const auto block = reader.Next(ring.Free());
         ring.Fill(block.size());
@@ -92,7 +82,7 @@ bool SumUpOnTwoThreads(RecordReader& reader, InfoStats& stats)
             break;
         stats.AddKinds(block);
     }
-    counter.join();
+    counter->Join();
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "BlockRing.h"
 
-namespace kritz::krz {
+namespace kritz {
 
 BlockRing::BlockRing(std::size_t blocks, std::size_t blockRecords)
     : m_blocks(blocks, std::vector<DrawRecord>(blockRecords))
@@ -11,7 +11,9 @@ BlockRing::BlockRing(std::size_t blocks, std::size_t blockRecords)
 std::span<DrawRecord> BlockRing::Free()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_handedOver - m_released < m_blocks.size(); });
+    m_changed.wait(lock, [&] { return m_handedOver - m_released < m_blocks.size() || m_abandoned; });
+    if (m_abandoned)
+        return {};
     return m_blocks[m_handedOver % m_blocks.size()];
 }
 

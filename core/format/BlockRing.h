@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <mutex>
 #include <span>
+#include <thread>
+#include <utility>
 #include <vector>
 
-namespace kritz::krz {
+namespace kritz {
 
 // Blocks of records that one thread fills and a second thread takes, in
 // order, while the first goes on with the next: a fixed number of blocks,
@@ -18,12 +20,14 @@ public:
     BlockRing(std::size_t blocks, std::size_t blockRecords);
 
     // Filling thread: the next block to fill, once the taking thread is done
-    // with what it held before.
+    // with what it held before; empty once the ring is abandoned.
     std::span<DrawRecord> Free();
     // Hands the first `records` of that block over; 0 ends the ring once the
     // taking thread has taken every block filled before.
     void Fill(std::size_t records);
-    // Ends the ring at once, whatever the taking thread has yet to take.
+
+    // Either thread: ends the ring at once, whatever the other thread has
+    // yet to fill or take.
     void Abandon();
 
     // Taking thread: the next block filled, empty once the ring has ended.
@@ -40,6 +44,36 @@ private:
     std::size_t m_released = 0;         // blocks given back so far
     bool m_ended = false;
     bool m_abandoned = false;
+};
+
+// A thread that works on one side of a ring. Destroyed while the thread
+// runs, as when the other side fails, it abandons the ring, so that the
+// thread stops waiting for blocks, and joins it.
+class RingThread {
+public:
+    // Throws std::system_error when the system gives no thread.
+    template <class Work>
+    RingThread(BlockRing& ring, Work&& work)
+        : m_ring(ring)
+        , m_thread(std::forward<Work>(work))
+    {
+    }
+    ~RingThread()
+    {
+        if (m_thread.joinable()) {
+            m_ring.Abandon();
+            m_thread.join();
+        }
+    }
+    RingThread(const RingThread&) = delete;
+    RingThread& operator=(const RingThread&) = delete;
+
+    // Waits for the thread to end its work.
+    void Join() { m_thread.join(); }
+
+private:
+    BlockRing& m_ring;
+    std::thread m_thread;
 };
 
 }
