@@ -85,6 +85,7 @@ RasterCanvas::RasterCanvas(int width, int height)
     , m_height(std::max(height, 1))
     , m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), Word(clWhite))
     , m_fillScratch(m_pixels.size(), 0)
+    , m_dirtyBands(static_cast<std::size_t>((m_height + DirtyBandRows - 1) / DirtyBandRows))
 {
 }
 
@@ -237,7 +238,14 @@ void RasterCanvas::FillRect(std::int32_t left, std::int32_t top, std::int32_t ri
 
 ReplayCanvas::Area RasterCanvas::Bounds() const { return {0, 0, m_width, m_height}; }
 
-Box RasterCanvas::TakeDirty() { return std::exchange(m_dirty, Box{}); }
+Box RasterCanvas::TakeDirty(std::vector<Span>* bands)
+{
+    if (bands)
+        *bands = m_dirtyBands;
+    if (!m_dirty.IsEmpty())
+        std::fill(m_dirtyBands.begin(), m_dirtyBands.end(), Span{});
+    return std::exchange(m_dirty, Box{});
+}
 
 std::span<std::uint32_t> RasterCanvas::Row(std::int64_t y)
 {
@@ -377,6 +385,17 @@ RasterCanvas::Edge RasterCanvas::ShapeEdge(const Box& box) const
     return box.Width() > 2 && box.Height() > 2 ? Edge::RingOverBrush : Edge::Ring;
 }
 
-void RasterCanvas::Touch(const Box& box) { m_dirty = m_dirty.United(box.Intersected({0, 0, m_width, m_height})); }
+void RasterCanvas::Touch(const Box& box)
+{
+    const Box visible = box.Intersected({0, 0, m_width, m_height});
+    if (visible.IsEmpty())
+        return;
+    m_dirty = m_dirty.United(visible);
+    for (auto band = visible.top / DirtyBandRows; band <= (visible.bottom - 1) / DirtyBandRows; ++band) {
+        Span& columns = m_dirtyBands[static_cast<std::size_t>(band)];
+        columns = columns.IsEmpty() ? Span{visible.left, visible.right}
+                                    : Span{std::min(columns.left, visible.left), std::max(columns.right, visible.right)};
+    }
+}
 
 }

@@ -39,8 +39,12 @@ public:
     // Row-major, top-down, Width() * Height() words.
     std::span<const std::uint32_t> Pixels() const { return m_pixels; }
     // The box around every pixel drawn since the last call; empty when
-    // nothing was.
-    Box TakeDirty();
+    // nothing was. With `bands`, also the columns drawn in each band of
+    // DirtyBandRows rows (band b holds rows 16b to 16b + 15; an empty span
+    // where none was), so that a front end that converts what changed can
+    // leave out what a scattered drawing's box holds but never touched.
+    static constexpr int DirtyBandRows = 16;
+    Box TakeDirty(std::vector<Span>* bands = nullptr);
 
 private:
     std::span<std::uint32_t> Row(std::int64_t y);
@@ -83,6 +87,7 @@ private:
     std::vector<std::uint32_t> m_pixels;
     std::vector<std::uint8_t> m_fillScratch;
     Box m_dirty{};
+    std::vector<Span> m_dirtyBands;
     TPen m_pen;
     TBrush m_brush;
     Point m_position{};

@@ -417,8 +417,8 @@ public:
 };
 
 // Every drawing of every kind, record by record: pixels that changed lie in
-// the box TakeDirty reports, and a record that changes nothing may report
-// an empty box.
+// the box TakeDirty reports and in their band's columns, and a record that
+// changes nothing may report an empty box.
 TEST(RasterCanvas, DirtyBoxCoversEveryChangedPixel)
 {
     for (const drawings::Drawing& d : drawings::GeneratedDrawings()) {
@@ -429,7 +429,8 @@ TEST(RasterCanvas, DirtyBoxCoversEveryChangedPixel)
         std::vector<std::uint32_t> before(canvas.Pixels().begin(), canvas.Pixels().end());
         for (const DrawRecord& r : d.records) {
             engine.PlayRecord(r);
-            const Box dirty = canvas.TakeDirty();
+            std::vector<Span> bands;
+            const Box dirty = canvas.TakeDirty(&bands);
             const auto after = canvas.Pixels();
             for (std::size_t i = 0; i < after.size(); ++i) {
                 if (after[i] == before[i])
@@ -437,6 +438,9 @@ TEST(RasterCanvas, DirtyBoxCoversEveryChangedPixel)
                 const auto x = static_cast<std::int64_t>(i % drawings::CanvasWidth);
                 const auto y = static_cast<std::int64_t>(i / drawings::CanvasWidth);
                 ASSERT_TRUE(dirty.Contains(x, y)) << d.kind << ": (" << x << ", " << y << ") changed outside the dirty box";
+                const Span columns = bands[static_cast<std::size_t>(y / RasterCanvas::DirtyBandRows)];
+                ASSERT_TRUE(x >= columns.left && x < columns.right)
+                    << d.kind << ": (" << x << ", " << y << ") changed outside its band's columns";
             }
             before.assign(after.begin(), after.end());
         }

@@ -110,26 +110,32 @@ ExportTimes Export(const RenderOptions& options, std::vector<DrawRecord> records
     Output output = Open(options, placement.layout, plan.Frames());
     Progress progress(err, !options.quiet && Progress::ErrorIsTerminal(), plan.Frames(), "frames");
     std::uint64_t done = 0;
-    // The first frame of each part shows a whole new canvas.
-    const auto add = [&](const render::RasterCanvas& from, render::Box changed) {
-        output.writer->Add({from.Pixels(), size.width, size.height, changed});
+    const auto add = [&](const render::RasterCanvas& from, render::Box changed,
+                         std::span<const render::Span> bands) {
+        output.writer->Add({from.Pixels(), size.width, size.height, changed, bands});
         progress.Update(++done);
         if (const int signal = Interruption::Requested())
             throw Interrupted{signal};
     };
+    // The first frame of each part shows a whole new canvas; the others
+    // what the replay drew since the frame before.
+    std::vector<render::Span> bands;
+    const auto addDrawn = [&](bool first) {
+        const render::Box changed = canvas.TakeDirty(&bands);
+        if (first)
+            add(canvas, whole, {});
+        else
+            add(canvas, changed, bands);
+    };
     for (std::uint64_t k = 0; k < plan.ShowResultFrames(); ++k)
-        add(*finished, k == 0 ? whole : render::Box{});
-    canvas.TakeDirty();
+        add(*finished, k == 0 ? whole : render::Box{}, {});
     for (std::uint64_t k = 0; k < plan.ReplayFrames(); ++k) {
         pass.PlayUntil(plan.MomentMs(k));
-        const render::Box changed = canvas.TakeDirty();
-        add(canvas, done == 0 || k == 0 ? whole : changed);
+        addDrawn(k == 0);
     }
     pass.PlayUntil(UINT64_MAX);
-    for (std::uint64_t k = 0; k < plan.HoldEndFrames(); ++k) {
-        const render::Box changed = canvas.TakeDirty();
-        add(canvas, done == 0 || (k == 0 && plan.ReplayFrames() == 0) ? whole : changed);
-    }
+    for (std::uint64_t k = 0; k < plan.HoldEndFrames(); ++k)
+        addDrawn(k == 0 && plan.ReplayFrames() == 0);
     output.writer->Finish();
     if (output.file)
         output.file->Commit();

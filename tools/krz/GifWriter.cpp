@@ -114,11 +114,11 @@ struct GifWriter::State {
     // what is shown; empty when it nowhere does.
     render::Box Changed(const CanvasFrame& canvas)
     {
-        const render::Box box = canvas.changed.Intersected({0, 0, canvas.width, canvas.height});
         render::Box changed;
-        for (auto y = box.top; y < box.bottom; ++y) {
+        for (std::int64_t y = 0; y < canvas.height; ++y) {
+            const render::Span columns = canvas.Columns(y / CanvasFrame::BandRows);
             const std::uint32_t* row = canvas.pixels.data() + y * canvas.width;
-            for (auto x = box.left; x < box.right; ++x) {
+            for (auto x = columns.left; x < columns.right; ++x) {
                 const int fx = layout.left + static_cast<int>(x);
                 const int fy = layout.top + static_cast<int>(y);
                 if (Rgb(row[x]) != Shown(fx, fy))

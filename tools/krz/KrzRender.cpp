@@ -276,7 +276,7 @@ void RenderPicture(const RenderOptions& options, std::vector<DrawRecord> records
         pass.PlayRecords(options.records ? static_cast<std::size_t>(*options.records)
                                          : std::numeric_limits<std::size_t>::max());
     std::vector<std::uint32_t> frame(static_cast<std::size_t>(layout.frame.width) * layout.frame.height, 0xFFFFFF);
-    PasteCanvas(frame, layout, {canvas.Pixels(), drawn.width, drawn.height, {0, 0, drawn.width, drawn.height}});
+    PasteCanvas(frame, layout, {canvas.Pixels(), drawn.width, drawn.height, {0, 0, drawn.width, drawn.height}, {}});
     const std::vector<std::uint8_t> png = EncodePng(layout.frame.width, layout.frame.height, frame);
 
     // Written beside the destination and moved into place only whole.

@@ -12,7 +12,8 @@ extern "C" {
 #include <time.h>
 
 #include <algorithm>
-#include <array>
+#include <map>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -51,10 +52,11 @@ struct FreeIo {
     }
 };
 
-// Rows converted at a time: a changed box is widened to whole bands, so
-// that only two scaler sizes are ever needed (a band, and the canvas's
-// last, shorter one).
-constexpr int BandRows = 16;
+// What changed is converted a band of rows at a time, each band from the
+// first to the last column drawn in it, widened to steps of ColumnStep so
+// that few scaler sizes are ever needed.
+constexpr int BandRows = CanvasFrame::BandRows;
+constexpr std::int64_t ColumnStep = 128;
 
 // FFmpeg writes the container through these, into the replacement file;
 // C callbacks carry no exception, so a failure is kept for the writer.
@@ -125,9 +127,8 @@ struct VideoWriter::State {
     AVStream* stream = nullptr;
     std::unique_ptr<AVFrame, FreeFrame> picture;
     std::unique_ptr<AVPacket, FreePacket> packet;
-    // The scalers of a band and of the canvas's last band, made when first
-    // needed.
-    std::array<std::unique_ptr<SwsContext, FreeScaler>, 2> scalers;
+    // The scalers of each size of a band, made when first needed.
+    std::map<std::pair<int, int>, std::unique_ptr<SwsContext, FreeScaler>> scalers;
     std::int64_t nextPts = 0;
 
     State(const FrameLayout& l, Replacement& file) : layout(l), output(file) {}
@@ -140,7 +141,7 @@ struct VideoWriter::State {
 
     SwsContext* Scaler(int width, int rows)
     {
-        auto& scaler = scalers[rows == BandRows ? 0 : 1];
+        auto& scaler = scalers[{width, rows}];
         if (!scaler) {
             scaler.reset(sws_getContext(width, rows, AV_PIX_FMT_RGB0, width, rows, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
                                         nullptr, nullptr, nullptr));
@@ -154,29 +155,35 @@ struct VideoWriter::State {
         return scaler.get();
     }
 
-    // Converts the rows of the canvas that changed into the picture.
+    // Converts the parts of the canvas that changed into the picture.
     void Convert(const CanvasFrame& canvas)
     {
-        const render::Box box = canvas.changed.Intersected({0, 0, canvas.width, canvas.height});
-        if (box.IsEmpty())
+        if (canvas.changed.Intersected({0, 0, canvas.width, canvas.height}).IsEmpty())
             return;
         // The encoder may still hold the picture of the frame before.
         if (const int code = av_frame_make_writable(picture.get()); code < 0)
             Fail("prepare a frame", code);
-        const auto first = static_cast<int>(box.top / BandRows * BandRows);
-        const auto end = static_cast<int>(box.bottom);
-        for (int y = first; y < end; y += BandRows) {
+        for (int band = 0; band * BandRows < canvas.height; ++band) {
+            const render::Span columns = canvas.Columns(band);
+            if (columns.IsEmpty())
+                continue;
+            const int y = band * BandRows;
             const int rows = std::min(BandRows, canvas.height - y);
-            const std::uint8_t* source[] = {
-                reinterpret_cast<const std::uint8_t*>(canvas.pixels.data() + static_cast<std::size_t>(y) * canvas.width)};
+            const auto left = static_cast<int>(columns.left / ColumnStep * ColumnStep);
+            const auto right = static_cast<int>(
+                std::min<std::int64_t>((columns.right + ColumnStep - 1) / ColumnStep * ColumnStep, canvas.width));
+            const std::uint8_t* source[] = {reinterpret_cast<const std::uint8_t*>(
+                canvas.pixels.data() + static_cast<std::size_t>(y) * canvas.width + left)};
             const int sourceStride[] = {canvas.width * 4};
+            // Even, as the placement and the steps are: chroma starts there.
             const int top = layout.top + y;
+            const int x = layout.left + left;
             std::uint8_t* target[] = {
-                picture->data[0] + static_cast<std::ptrdiff_t>(top) * picture->linesize[0] + layout.left,
-                picture->data[1] + static_cast<std::ptrdiff_t>(top / 2) * picture->linesize[1] + layout.left / 2,
-                picture->data[2] + static_cast<std::ptrdiff_t>(top / 2) * picture->linesize[2] + layout.left / 2,
+                picture->data[0] + static_cast<std::ptrdiff_t>(top) * picture->linesize[0] + x,
+                picture->data[1] + static_cast<std::ptrdiff_t>(top / 2) * picture->linesize[1] + x / 2,
+                picture->data[2] + static_cast<std::ptrdiff_t>(top / 2) * picture->linesize[2] + x / 2,
             };
-            sws_scale(Scaler(canvas.width, rows), source, sourceStride, 0, rows, target, picture->linesize);
+            sws_scale(Scaler(right - left, rows), source, sourceStride, 0, rows, target, picture->linesize);
         }
     }
 
