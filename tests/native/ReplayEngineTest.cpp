@@ -179,6 +179,18 @@ protected:
         engine.PlayRecord(r);
         return canvas.TakeLog();
     }
+
+    // Starts the pass at 0 and steps at every millisecond up to `until`, as
+    // a fast timer would; returns what was drawn.
+    std::string RunUntil(std::int64_t until)
+    {
+        clock.now = 0;
+        engine.Start();
+        canvas.TakeLog();
+        for (; clock.now <= until; ++clock.now)
+            engine.Step();
+        return canvas.TakeLog();
+    }
 };
 
 TEST_F(Engine, StartsWithTheDrawingDefaults)
@@ -309,13 +321,7 @@ TEST_F(Engine, ReplaysOnTheTimeline)
         engine.LoadAnimation(source);
         engine.SetAveragedDelays(averaged);
         engine.SetMaxWait(maxWait);
-        clock.now = 0;
-        engine.Start();
-        canvas.TakeLog();
-        // Steps at every millisecond, as a fast timer would.
-        for (; clock.now <= until; ++clock.now)
-            engine.Step();
-        return canvas.TakeLog();
+        return RunUntil(until);
     };
     // Recorded delays: the stroke at 10 and 30, then its last delay and the
     // batch gap; the pause at 70 waits 100 and the gap; the rectangle at 180,
@@ -360,27 +366,18 @@ TEST_F(Engine, NoRecordsDrawNothingAndWaitForever)
     EXPECT_EQ(canvas.TakeLog(), "");
 }
 
-
 TEST_F(Engine, HoldsTheFinishedPictureThenRepeatsOrEnds)
 {
     engine.SetRecords({R(6, 6, 20).Set(ColorPointLayout{0, 1, 1}), R(5, 25, 40).Set(BoxLayout{0, 0, 5, 5})});
     engine.SetAveragedDelays(false);
     engine.SetHoldEnd(100);
-    const auto run = [&](std::int64_t until) {
-        clock.now = 0;
-        engine.Start();
-        canvas.TakeLog();
-        for (; clock.now <= until; ++clock.now)
-            engine.Step();
-        return canvas.TakeLog();
-    };
     // The pass ends at 80, after the rectangle's 40 ms; the clear waits 100 more.
     const std::string pass = "@10 MoveTo 1 1;@10 LineTo 1 1;@40 Rectangle 0 0 5 5;";
-    EXPECT_EQ(run(200), pass + "@180 FillRect 0 0 640 480 16777215;@190 MoveTo 1 1;@190 LineTo 1 1;");
+    EXPECT_EQ(RunUntil(200), pass + "@180 FillRect 0 0 640 480 16777215;@190 MoveTo 1 1;@190 LineTo 1 1;");
     EXPECT_FALSE(engine.Ended());
 
     engine.SetRepeat(false);
-    EXPECT_EQ(run(400), pass) << "the picture stays once the replay ends";
+    EXPECT_EQ(RunUntil(400), pass) << "the picture stays once the replay ends";
     EXPECT_TRUE(engine.Ended());
     EXPECT_EQ(engine.Step(), ReplayEngine::Idle);
     engine.Start();
