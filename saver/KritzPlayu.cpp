@@ -5,6 +5,7 @@
 #include "settings.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kritz::saver {
 
@@ -96,16 +97,13 @@ void TfrmMain::TimerEvent()
 {
     Timer.SetEnabled(false);
     const std::int64_t wait = FEngine->Step();
-    const std::int64_t sincePresent = FClock.NowMs() - FLastPresent;
     std::int64_t next = wait;
-    if (FDrawCanvas->TakeDirty()) {
+    if (FDrawCanvas->Changed()) {
+        const std::int64_t sincePresent = FClock.NowMs() - FLastPresent;
         if (sincePresent >= FrameMs)
             Present();
-        else {
-            // Drawn but not yet shown: come back when the frame is due.
-            FDrawCanvas->SetDirty();
-            next = std::min(wait, FrameMs - sincePresent);
-        }
+        else
+            next = std::min(wait, FrameMs - sincePresent);  // shown when the frame is due
     }
     if (next == ReplayEngine::Idle)
         return;
@@ -113,12 +111,15 @@ void TfrmMain::TimerEvent()
     Timer.SetEnabled(true);
 }
 
+// Only what changed since the last present reaches the screen; a clear
+// changes, and so presents, the whole window.
 void TfrmMain::Present()
 {
     FLastPresent = FClock.NowMs();
-    if (!HandleAllocated())
+    const std::optional<RECT> changed = FDrawCanvas->TakeChanged();
+    if (!changed || !HandleAllocated())
         return;
-    InvalidateRect(Handle(), nullptr, FALSE);
+    InvalidateRect(Handle(), &*changed, FALSE);
     UpdateWindow(Handle());
 }
 
