@@ -1,6 +1,7 @@
 #include "KritzPlayu.h"
 
 #include "Exceptions.h"
+#include "Handles.h"
 #include "SaverFiles.h"
 #include "settings.h"
 
@@ -93,34 +94,38 @@ void TfrmMain::LoadAnimation()
     }
 }
 
+// The timer keeps running from tick to tick: nothing in a tick lets another
+// one start, and each change of its interval costs a call to the system.
 void TfrmMain::TimerEvent()
 {
-    Timer.SetEnabled(false);
     const std::int64_t wait = FEngine->Step();
-    std::int64_t next = wait;
-    if (FDrawCanvas->Changed()) {
-        const std::int64_t sincePresent = FClock.NowMs() - FLastPresent;
-        if (sincePresent >= FrameMs)
-            Present();
-        else
-            next = std::min(wait, FrameMs - sincePresent);  // shown when the frame is due
-    }
-    if (next == ReplayEngine::Idle)
+    const std::int64_t now = FClock.NowMs();
+    if (FDrawCanvas->Changed() && now - FLastPresent >= FrameMs)
+        Present();
+    if (wait == ReplayEngine::Idle) {
+        Timer.SetEnabled(false);
         return;
+    }
+    // Nothing drawn shows before the next frame: what falls due until then
+    // is drawn and shown in one tick at the frame. Behind the timeline, the
+    // replay catches up at once.
+    const std::int64_t untilFrame = FLastPresent + FrameMs - now;
+    std::int64_t next = 0;
+    if (wait > 0)
+        next = FDrawCanvas->Changed() ? untilFrame : std::max(wait, untilFrame);
     Timer.SetInterval(static_cast<UINT>(std::clamp<std::int64_t>(next, 1, 24 * 60 * 60 * 1000)));
-    Timer.SetEnabled(true);
 }
 
-// Only what changed since the last present reaches the screen; a clear
-// changes, and so presents, the whole window.
+// Only what changed since the last present is copied to the screen, straight
+// away; a clear changes, and so presents, the whole window.
 void TfrmMain::Present()
 {
     FLastPresent = FClock.NowMs();
     const std::optional<RECT> changed = FDrawCanvas->TakeChanged();
     if (!changed || !HandleAllocated())
         return;
-    InvalidateRect(Handle(), &*changed, FALSE);
-    UpdateWindow(Handle());
+    const WindowDC dc(Handle());
+    FDrawCanvas->Present(dc.Get(), *changed);
 }
 
 void TfrmMain::Paint(HDC dc, const RECT& area) { FDrawCanvas->Present(dc, area); }

@@ -250,65 +250,45 @@ TEST_F(SaverFiles, ThePictureSurvivesBeingCovered)
     EXPECT_EQ(SquareMiddle(saver.Handle()), Red);
 }
 
-// The parts of the window that its paints covered, in order.
-std::vector<RECT> painted;
-WNDPROC paintProc = nullptr;
-
-LRESULT CALLBACK RecordingPaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    RECT area;
-    if (message == WM_PAINT && GetUpdateRect(window, &area, FALSE))
-        painted.push_back(area);
-    return CallWindowProcA(paintProc, window, message, wParam, lParam);
-}
-
-bool Covers(const RECT& outer, const RECT& inner)
-{
-    RECT both;
-    return UnionRect(&both, &outer, &inner) && EqualRect(&both, &outer);
-}
-
-// A stroke on the white window, a pause, a clear: the full-screen window and
-// the preview child present the stroke's neighbourhood alone, then the whole
-// window for the clear.
+// A stroke, a pause, a clear, on a window whose screen the test has painted
+// black: in the full-screen window and in the preview child, the stroke's
+// present leaves the black around it, the clear's covers the whole window.
 TEST_F(SaverFiles, PresentsShowWhatChangedAndAClearTheWholeWindow)
 {
     const std::vector<DrawRecord> records = {
-        DrawRecord(GroupId::grPen, ActionId::acColors).Set(ColorsRecord{0x0000FF, 0xFFFFFF}),
-        DrawRecord(GroupId::grPen, ActionId::acStrokeStart).Set(ColorPointLayout{0x0000FF, 40, 40}),
-        DrawRecord(GroupId::grPen, ActionId::acStrokeTo).Set(ColorPointLayout{0x0000FF, 60, 50}),
-        DrawRecord(GroupId::grPause, ActionId::acPause).Set(PauseRecord{200}),
+        DrawRecord(GroupId::grPen, ActionId::acStrokeStart).Set(ColorPointLayout{Red, 40, 40}),
+        DrawRecord(GroupId::grPen, ActionId::acStrokeTo).Set(ColorPointLayout{Red, 60, 50}),
+        DrawRecord(GroupId::grPause, ActionId::acPause).Set(PauseRecord{1000}),
         DrawRecord(GroupId::grScreen, ActionId::acClear),
         DrawRecord(GroupId::grPause, ActionId::acPause).Set(PauseRecord{30000}),
     };
     WriteAnimation("Custom.Krz", records);
     WriteAnimation("KritzSSx.Krz", records);
     UseAnimation("Custom.Krz");
-    const RECT stroke{40, 40, 60, 50};
-    const RECT strokeNeighbourhood{35, 35, 65, 55};
     UniqueWindow host = CreateHost();
     for (const bool preview : {false, true}) {
         auto saver = preview ? std::make_unique<TfrmMain>(TForm::Parented{host.Get()})
                              : std::make_unique<TfrmMain>(&Application());
         saver->OnClose = [](TCloseAction& action) { action = TCloseAction::caNone; };
         saver->Show();
-        // The first paint, of the whole white window, comes before the replay.
-        RECT pending;
-        ASSERT_TRUE(WaitUntil([&] { return !GetUpdateRect(saver->Handle(), &pending, FALSE); })) << preview;
-        painted.clear();
-        paintProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(saver->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingPaints)));
-        saver->StartSaver();
-        RECT window;
-        GetClientRect(saver->Handle(), &window);
-        ASSERT_TRUE(WaitUntil([&] { return !painted.empty() && EqualRect(&painted.back(), &window); })) << preview;
-
-        RECT shown{};
-        for (std::size_t i = 0; i + 1 < painted.size(); ++i) {
-            EXPECT_TRUE(Covers(strokeNeighbourhood, painted[i])) << preview << ": paint " << i;
-            UnionRect(&shown, &shown, &painted[i]);
+        const HWND window = saver->Handle();
+        RECT pending, client;
+        ASSERT_TRUE(WaitUntil([&] { return !GetUpdateRect(window, &pending, FALSE); })) << "painted " << preview;
+        GetClientRect(window, &client);
+        {
+            const WindowDC dc(window);
+            FillRect(dc.Get(), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         }
-        EXPECT_TRUE(Covers(shown, stroke)) << preview << ": the stroke was shown before the clear";
+        const POINT corners[] = {{2, 2}, {client.right - 3, client.bottom - 3}};
+        saver->StartSaver();
+
+        ASSERT_EQ(WaitForValue([&] { return PixelOf(window, 50, 45); }, Red), Red) << preview;
+        for (const POINT& p : corners)
+            EXPECT_EQ(PixelOf(window, p.x, p.y), 0u) << preview << ": (" << p.x << ", " << p.y << ") presented";
+        for (const POINT& p : corners)
+            EXPECT_EQ(WaitForValue([&] { return PixelOf(window, p.x, p.y); }, 0xFFFFFFu), 0xFFFFFFu)
+                << preview << ": (" << p.x << ", " << p.y << ") cleared";
+        EXPECT_EQ(PixelOf(window, 50, 45), 0xFFFFFFu) << preview;
     }
 }
 
