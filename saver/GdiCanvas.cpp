@@ -88,8 +88,13 @@ GdiCanvas::GdiCanvas(int width, int height, POINT origin)
     SetBoundsRect(m_dc.Get(), nullptr, DCB_ENABLE | DCB_RESET);
 }
 
+// The replay sets the pen for every point of a stroke, mostly to what it
+// already is.
 void GdiCanvas::SetPen(const TPen& pen)
 {
+    if (pen == m_selectedPen)
+        return;
+    m_selectedPen = pen;
     // Deselect before the old pen goes.
     m_penSelection.reset();
     m_pen.Reset(CreatePen(PenStyleFor(pen.DrawnStyle()), pen.DrawnWidth(), pen.Color()));

@@ -60,6 +60,7 @@ private:
     win::UniqueBitmap m_bitmap;
     const std::uint32_t* m_bits = nullptr;
     std::optional<win::SelectedObject> m_bitmapSelection;
+    std::optional<TPen> m_selectedPen;  // what m_pen draws with, once set
     win::UniquePen m_pen;
     std::optional<win::SelectedObject> m_penSelection;
     win::UniqueBrush m_brush;  // empty for the clear brush, which is a stock object
