@@ -19,7 +19,20 @@ constexpr std::int64_t FrameMs = 16;
 
 }
 
-std::int64_t TfrmMain::SystemClock::NowMs() { return static_cast<std::int64_t>(GetTickCount64()); }
+// The performance counter, not the tick count, which on Windows moves in
+// steps of the system tick (about 16 ms): a tick woken for a frame could
+// find the frame not yet due, and wake again for it.
+std::int64_t TfrmMain::SystemClock::NowMs()
+{
+    static const std::int64_t frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<std::int64_t>(f.QuadPart);
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart / frequency * 1000 + now.QuadPart % frequency * 1000 / frequency;
+}
 
 FormLayout TfrmMain::MainLayout()
 {
