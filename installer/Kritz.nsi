@@ -125,8 +125,11 @@ FunctionEnd
 ; Everything the installer put in place goes, but the settings file and the
 ; drawings the user added.
 Section "Uninstall"
+    ; The display settings may have stored the saver by its short name.
     ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+    GetFullPathName /SHORT $1 "${SAVER}"
     ${If} $0 == "${SAVER}"
+    ${OrIf} $0 == $1
         DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
     ${EndIf}
     ; A saver that runs now goes at the next start of Windows.
