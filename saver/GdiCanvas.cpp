@@ -83,10 +83,18 @@ GdiCanvas::GdiCanvas(int width, int height, POINT origin)
     SetViewportOrgEx(m_dc.Get(), origin.x, origin.y, nullptr);
     const RECT all{-origin.x, -origin.y, m_width - origin.x, m_height - origin.y};
     ::FillRect(m_dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    // From here on GDI gathers the bounds of every drawing, fills and single
+    // pixels included; the white start is the window's first paint.
+    SetBoundsRect(m_dc.Get(), nullptr, DCB_ENABLE | DCB_RESET);
 }
 
+// The replay sets the pen for every point of a stroke, mostly to what it
+// already is.
 void GdiCanvas::SetPen(const TPen& pen)
 {
+    if (pen == m_selectedPen)
+        return;
+    m_selectedPen = pen;
     // Deselect before the old pen goes.
     m_penSelection.reset();
     m_pen.Reset(CreatePen(PenStyleFor(pen.DrawnStyle()), pen.DrawnWidth(), pen.Color()));
@@ -121,50 +129,39 @@ void GdiCanvas::SetBrush(const TBrush& brush)
 
 void GdiCanvas::MoveTo(std::int32_t x, std::int32_t y) { MoveToEx(m_dc.Get(), x, y, nullptr); }
 
-void GdiCanvas::LineTo(std::int32_t x, std::int32_t y)
-{
-    ::LineTo(m_dc.Get(), x, y);
-    m_dirty = true;
-}
+void GdiCanvas::LineTo(std::int32_t x, std::int32_t y) { ::LineTo(m_dc.Get(), x, y); }
 
 void GdiCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
     ::Ellipse(m_dc.Get(), x1, y1, x2, y2);
-    m_dirty = true;
+    AddToChanged(x1, y1, x2, y2);
 }
 
 void GdiCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
     ::Rectangle(m_dc.Get(), x1, y1, x2, y2);
-    m_dirty = true;
 }
 
 void GdiCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
                           std::int32_t y3)
 {
     ::RoundRect(m_dc.Get(), x1, y1, x2, y2, x3, y3);
-    m_dirty = true;
+    AddToChanged(x1, y1, x2, y2);
 }
 
 void GdiCanvas::FloodFill(std::int32_t x, std::int32_t y, TColor color)
 {
     ExtFloodFill(m_dc.Get(), x, y, color, FLOODFILLSURFACE);
-    m_dirty = true;
 }
 
 TColor GdiCanvas::Pixel(std::int32_t x, std::int32_t y) { return GetPixel(m_dc.Get(), x, y); }
 
-void GdiCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color)
-{
-    SetPixelV(m_dc.Get(), x, y, color);
-    m_dirty = true;
-}
+void GdiCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color) { SetPixelV(m_dc.Get(), x, y, color); }
 
 void GdiCanvas::FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
 {
     const RECT r{left, top, right, bottom};
     ::FillRect(m_dc.Get(), &r, m_brush ? m_brush.Get() : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
-    m_dirty = true;
 }
 
 ReplayCanvas::Area GdiCanvas::Bounds() const
@@ -185,6 +182,30 @@ std::span<const std::uint32_t> GdiCanvas::Bits() const
     return {m_bits, static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height)};
 }
 
-bool GdiCanvas::TakeDirty() { return std::exchange(m_dirty, false); }
+// Wine's GDI leaves some pixels of thin curves out of the bounds it gathers,
+// though it draws them inside the shape's box: the whole box counts.
+void GdiCanvas::AddToChanged(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    const RECT box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    SetBoundsRect(m_dc.Get(), &box, DCB_ACCUMULATE);
+}
+
+bool GdiCanvas::Changed() const { return ChangedPart(0).has_value(); }
+
+std::optional<RECT> GdiCanvas::TakeChanged() { return ChangedPart(DCB_RESET); }
+
+std::optional<RECT> GdiCanvas::ChangedPart(UINT flags) const
+{
+    // GDI gives the bounds in drawing coordinates, clipped to the bitmap,
+    // whose pixels are the window's: drawing wholly outside it leaves them
+    // empty.
+    RECT bounds;
+    if ((GetBoundsRect(m_dc.Get(), &bounds, flags) & DCB_SET) != DCB_SET)
+        return std::nullopt;
+    LPtoDP(m_dc.Get(), reinterpret_cast<POINT*>(&bounds), 2);
+    if (IsRectEmpty(&bounds))
+        return std::nullopt;
+    return bounds;
+}
 
 }

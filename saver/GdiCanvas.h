@@ -1,6 +1,8 @@
 // The replay's canvas on Windows: GDI drawing on an off-screen 32-bit DIB
 // section, which the window presents. What was drawn survives the window
-// being covered, and pixels are read from the bitmap, not the screen.
+// being covered, and pixels are read from the bitmap, not the screen. GDI
+// accumulates the bounds of what it draws, so that a present can copy only
+// the part that changed.
 #pragma once
 
 #include "Handles.h"
@@ -41,11 +43,16 @@ public:
     std::span<const std::uint32_t> Bits() const;
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    // Whether anything was drawn since the last call.
-    bool TakeDirty();
-    void SetDirty() { m_dirty = true; }
+    // Whether anything was drawn since the last TakeChanged.
+    bool Changed() const;
+    // The part drawn on since the last call, in client coordinates of the
+    // window, or nothing.
+    std::optional<RECT> TakeChanged();
 
 private:
+    void AddToChanged(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    std::optional<RECT> ChangedPart(UINT flags) const;
+
     int m_width;
     int m_height;
     POINT m_origin;
@@ -53,11 +60,11 @@ private:
     win::UniqueBitmap m_bitmap;
     const std::uint32_t* m_bits = nullptr;
     std::optional<win::SelectedObject> m_bitmapSelection;
+    std::optional<TPen> m_selectedPen;  // what m_pen draws with, once set
     win::UniquePen m_pen;
     std::optional<win::SelectedObject> m_penSelection;
     win::UniqueBrush m_brush;  // empty for the clear brush, which is a stock object
     std::optional<win::SelectedObject> m_brushSelection;
-    bool m_dirty = true;
 };
 
 }

@@ -1,10 +1,12 @@
 #include "KritzPlayu.h"
 
 #include "Exceptions.h"
+#include "Handles.h"
 #include "SaverFiles.h"
 #include "settings.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kritz::saver {
 
@@ -17,7 +19,20 @@ constexpr std::int64_t FrameMs = 16;
 
 }
 
-std::int64_t TfrmMain::SystemClock::NowMs() { return static_cast<std::int64_t>(GetTickCount64()); }
+// The performance counter, not the tick count, which on Windows moves in
+// steps of the system tick (about 16 ms): a tick woken for a frame could
+// find the frame not yet due, and wake again for it.
+std::int64_t TfrmMain::SystemClock::NowMs()
+{
+    static const std::int64_t frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<std::int64_t>(f.QuadPart);
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart / frequency * 1000 + now.QuadPart % frequency * 1000 / frequency;
+}
 
 FormLayout TfrmMain::MainLayout()
 {
@@ -92,34 +107,38 @@ void TfrmMain::LoadAnimation()
     }
 }
 
+// The timer keeps running from tick to tick: nothing in a tick lets another
+// one start, and each change of its interval costs a call to the system.
 void TfrmMain::TimerEvent()
 {
-    Timer.SetEnabled(false);
     const std::int64_t wait = FEngine->Step();
-    const std::int64_t sincePresent = FClock.NowMs() - FLastPresent;
-    std::int64_t next = wait;
-    if (FDrawCanvas->TakeDirty()) {
-        if (sincePresent >= FrameMs)
-            Present();
-        else {
-            // Drawn but not yet shown: come back when the frame is due.
-            FDrawCanvas->SetDirty();
-            next = std::min(wait, FrameMs - sincePresent);
-        }
-    }
-    if (next == ReplayEngine::Idle)
+    const std::int64_t now = FClock.NowMs();
+    if (FDrawCanvas->Changed() && now - FLastPresent >= FrameMs)
+        Present();
+    if (wait == ReplayEngine::Idle) {
+        Timer.SetEnabled(false);
         return;
+    }
+    // Nothing drawn shows before the next frame: what falls due until then
+    // is drawn and shown in one tick at the frame. Behind the timeline, the
+    // replay catches up at once.
+    const std::int64_t untilFrame = FLastPresent + FrameMs - now;
+    std::int64_t next = 0;
+    if (wait > 0)
+        next = FDrawCanvas->Changed() ? untilFrame : std::max(wait, untilFrame);
     Timer.SetInterval(static_cast<UINT>(std::clamp<std::int64_t>(next, 1, 24 * 60 * 60 * 1000)));
-    Timer.SetEnabled(true);
 }
 
+// Only what changed since the last present is copied to the screen, straight
+// away; a clear changes, and so presents, the whole window.
 void TfrmMain::Present()
 {
     FLastPresent = FClock.NowMs();
-    if (!HandleAllocated())
+    const std::optional<RECT> changed = FDrawCanvas->TakeChanged();
+    if (!changed || !HandleAllocated())
         return;
-    InvalidateRect(Handle(), nullptr, FALSE);
-    UpdateWindow(Handle());
+    const WindowDC dc(Handle());
+    FDrawCanvas->Present(dc.Get(), *changed);
 }
 
 void TfrmMain::Paint(HDC dc, const RECT& area) { FDrawCanvas->Present(dc, area); }

@@ -29,23 +29,31 @@ TTimer::~TTimer()
     SetWindowLongPtrA(m_window.Get(), GWLP_USERDATA, 0);
 }
 
+// A value set again changes nothing, so that a timer can be kept running
+// without a call to the system for every tick.
 void TTimer::SetEnabled(bool enabled)
 {
+    if (enabled == m_enabled)
+        return;
     m_enabled = enabled;
     Update();
 }
 
 void TTimer::SetInterval(UINT milliseconds)
 {
+    if (milliseconds == m_interval)
+        return;
     m_interval = milliseconds;
     Update();
 }
 
+// SetTimer on a running timer restarts it with the new interval.
 void TTimer::Update()
 {
-    KillTimer(m_window.Get(), TimerId);
     if (m_enabled && m_interval > 0)
         SetTimer(m_window.Get(), TimerId, m_interval, nullptr);
+    else
+        KillTimer(m_window.Get(), TimerId);
 }
 
 LRESULT CALLBACK TTimer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,5 +1,6 @@
 // A message timer: OnTimer runs from the message loop every Interval
-// milliseconds while Enabled.
+// milliseconds while Enabled. Changing the interval of an enabled timer
+// restarts its count.
 #pragma once
 
 #include "Handles.h"

@@ -1,9 +1,12 @@
-// The replay's drawing on the GDI canvas, pixel by pixel.
+// The replay's drawing on the GDI canvas, pixel by pixel, and the part of it
+// that each present shows.
 #include "GdiCanvas.h"
+#include "GeneratedDrawings.h"
 #include "ReplayEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -165,6 +168,56 @@ TEST_F(Pixels, ClearKeepsThePen)
     EXPECT_EQ(canvas.Pixel(10, 10), 0xFFFFFFu);
     Play({To(Red, 60, 10)});
     EXPECT_EQ(canvas.Pixel(35, 11), Red) << "width 4 and the position stay";
+}
+
+// Wine's GDI now and then leaves stray pixels far beside a thin ellipse or
+// rounded rectangle, outside its box, differing from run to run (see the
+// fidelity test): no drawing that a present owes the screen.
+bool StrayOfShape(const DrawRecord& r, POINT pixel, POINT origin)
+{
+    if (r.Group() != grShape || (r.Action() != acEllipse && r.Action() != acRoundRect))
+        return false;
+    const BoxLayout b = r.Box();
+    return pixel.x < std::min(b.Left, b.Right) + origin.x || pixel.x >= std::max(b.Left, b.Right) + origin.x ||
+           pixel.y < std::min(b.Top, b.Bottom) + origin.y || pixel.y >= std::max(b.Top, b.Bottom) + origin.y;
+}
+
+// Every drawing of every kind, record by record, on a canvas whose drawing
+// origin is not the window's corner: each pixel that changed lies in the
+// part the canvas reports, in the window's coordinates; a clear reports the
+// whole window.
+TEST(ChangedPart, CoversEveryChangedPixel)
+{
+    constexpr int Width = drawings::CanvasWidth + 30, Height = drawings::CanvasHeight + 20;
+    constexpr POINT Origin{30, 20};
+    for (const drawings::Drawing& d : drawings::GeneratedDrawings()) {
+        StillClock clock;
+        GdiCanvas canvas(Width, Height, Origin);
+        ReplayEngine engine(canvas, clock);
+        EXPECT_FALSE(canvas.Changed()) << "the white start is no change";
+        std::vector<std::uint32_t> before(canvas.Bits().begin(), canvas.Bits().end());
+        for (const DrawRecord& r : d.records) {
+            engine.PlayRecord(r);
+            const bool changed = canvas.Changed();
+            const RECT part = canvas.TakeChanged().value_or(RECT{});
+            ASSERT_EQ(changed, !IsRectEmpty(&part)) << d.kind;
+            const auto after = canvas.Bits();
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                const POINT pixel{static_cast<LONG>(i % Width), static_cast<LONG>(i / Width)};
+                if (after[i] == before[i] || StrayOfShape(r, pixel, Origin))
+                    continue;
+                ASSERT_TRUE(PtInRect(&part, pixel))
+                    << d.kind << ": (" << pixel.x << ", " << pixel.y << ") changed outside the part reported";
+            }
+            before.assign(after.begin(), after.end());
+        }
+        EXPECT_FALSE(canvas.TakeChanged()) << "taken";
+        engine.PlayRecord(DrawRecord(grScreen, acClear));
+        const auto cleared = canvas.TakeChanged();
+        const RECT window{0, 0, Width, Height};
+        ASSERT_TRUE(cleared) << d.kind;
+        EXPECT_TRUE(EqualRect(&*cleared, &window)) << d.kind;
+    }
 }
 
 // Records at the limits of their fields finish and draw what fits.

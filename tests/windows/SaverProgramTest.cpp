@@ -1,6 +1,6 @@
 // KritzPlay.scr as the system starts it: its switches, the full-screen
 // saver and the preview, each in a process of its own; and the replay window
-// keeping its picture when covered.
+// keeping its picture when covered and presenting only what changed.
 #include "Application.h"
 #include "Handles.h"
 #include "KritzPlayu.h"
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,48 @@ TEST_F(SaverFiles, ThePictureSurvivesBeingCovered)
     // when RedrawWindow returns.
     RedrawWindow(saver.Handle(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_EQ(SquareMiddle(saver.Handle()), Red);
+}
+
+// A stroke, a pause, a clear, on a window whose screen the test has painted
+// black: in the full-screen window and in the preview child, the stroke's
+// present leaves the black around it, the clear's covers the whole window.
+TEST_F(SaverFiles, PresentsShowWhatChangedAndAClearTheWholeWindow)
+{
+    const std::vector<DrawRecord> records = {
+        DrawRecord(GroupId::grPen, ActionId::acStrokeStart).Set(ColorPointLayout{Red, 40, 40}),
+        DrawRecord(GroupId::grPen, ActionId::acStrokeTo).Set(ColorPointLayout{Red, 60, 50}),
+        DrawRecord(GroupId::grPause, ActionId::acPause).Set(PauseRecord{1000}),
+        DrawRecord(GroupId::grScreen, ActionId::acClear),
+        DrawRecord(GroupId::grPause, ActionId::acPause).Set(PauseRecord{30000}),
+    };
+    WriteAnimation("Custom.Krz", records);
+    WriteAnimation("KritzSSx.Krz", records);
+    UseAnimation("Custom.Krz");
+    UniqueWindow host = CreateHost();
+    for (const bool preview : {false, true}) {
+        auto saver = preview ? std::make_unique<TfrmMain>(TForm::Parented{host.Get()})
+                             : std::make_unique<TfrmMain>(&Application());
+        saver->OnClose = [](TCloseAction& action) { action = TCloseAction::caNone; };
+        saver->Show();
+        const HWND window = saver->Handle();
+        RECT pending, client;
+        ASSERT_TRUE(WaitUntil([&] { return !GetUpdateRect(window, &pending, FALSE); })) << "painted " << preview;
+        GetClientRect(window, &client);
+        {
+            const WindowDC dc(window);
+            FillRect(dc.Get(), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        }
+        const POINT corners[] = {{2, 2}, {client.right - 3, client.bottom - 3}};
+        saver->StartSaver();
+
+        ASSERT_EQ(WaitForValue([&] { return PixelOf(window, 50, 45); }, Red), Red) << preview;
+        for (const POINT& p : corners)
+            EXPECT_EQ(PixelOf(window, p.x, p.y), 0u) << preview << ": (" << p.x << ", " << p.y << ") presented";
+        for (const POINT& p : corners)
+            EXPECT_EQ(WaitForValue([&] { return PixelOf(window, p.x, p.y); }, 0xFFFFFFu), 0xFFFFFFu)
+                << preview << ": (" << p.x << ", " << p.y << ") cleared";
+        EXPECT_EQ(PixelOf(window, 50, 45), 0xFFFFFFu) << preview;
+    }
 }
 
 }
