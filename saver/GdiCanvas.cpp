@@ -67,15 +67,8 @@ GdiCanvas::GdiCanvas(int width, int height, POINT origin)
     , m_origin(origin)
     , m_dc(CreateCompatibleDC(nullptr))
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = m_width;
-    info.bmiHeader.biHeight = -m_height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    m_bitmap.Reset(CreateDIBSection(m_dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    m_bitmap = win::CreateTopDownDib(m_dc.Get(), m_width, m_height, bits);
     if (!m_dc || !m_bitmap)
         throw EOSError("Out of system resources");
     m_bits = static_cast<const std::uint32_t*>(bits);

@@ -95,6 +95,22 @@ private:
     HDC m_dc;
 };
 
+// A top-down DIB section of width x height 32-bit pixels, 0x00RRGGBB, whose
+// memory `bits` gets: for pixels that are read and written directly. Empty
+// when the system has no room for it.
+inline UniqueBitmap CreateTopDownDib(HDC dc, int width, int height, void*& bits)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    bits = nullptr;
+    return UniqueBitmap(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+}
+
 // Selects a GDI object into a device context for one scope and puts the
 // previous one back at its end.
 class SelectedObject {

@@ -56,8 +56,7 @@ Picture Decode(const Bytes& png)
                                          &channels, 3);
     if (!rgb)
         return picture;
-    for (int i = 0; i < picture.width * picture.height; ++i)
-        picture.pixels.push_back(rgb[3 * i] | rgb[3 * i + 1] << 8 | rgb[3 * i + 2] << 16);
+    picture.pixels = test::RgbWords(rgb, picture.width, picture.height);
     stbi_image_free(rgb);
     return picture;
 }

@@ -18,3 +18,19 @@
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
+
+#include <cstdint>
+#include <vector>
+
+namespace kritz::test {
+
+// Pixels stb read as RGB bytes, as colour words 0x00BBGGRR, row by row.
+inline std::vector<std::uint32_t> RgbWords(const stbi_uc* rgb, int width, int height)
+{
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = rgb[3 * i] | rgb[3 * i + 1] << 8 | static_cast<std::uint32_t>(rgb[3 * i + 2]) << 16;
+    return words;
+}
+
+}

@@ -284,8 +284,7 @@ Picture KrzRender(const Scratch& scratch, const std::string& drawing, std::vecto
     stbi_uc* rgb = stbi_load(png.c_str(), &picture.width, &picture.height, &channels, 3);
     if (!rgb)
         return picture;
-    for (int i = 0; i < picture.width * picture.height; ++i)
-        picture.pixels.push_back(rgb[3 * i] | rgb[3 * i + 1] << 8 | rgb[3 * i + 2] << 16);
+    picture.pixels = test::RgbWords(rgb, picture.width, picture.height);
     stbi_image_free(rgb);
     return picture;
 }
