@@ -241,6 +241,35 @@ TEST(TimelapseMedia, EachContainerHoldsTheFramesAndEndsOnTheFinishedPicture)
     }
 }
 
+// A frame of more than 256 colours goes through a palette made for it: the
+// GIF still ends close to the finished picture.
+TEST(TimelapseMedia, GifFramesOfManyColoursAreQuantized)
+{
+    ScratchDir dir;
+    Bytes bytes;
+    // 64 x 16 squares of distinct colours, all in the first frame: with no
+    // waits at all the pass takes no time.
+    for (int i = 0; i < 1024; ++i) {
+        const auto x = static_cast<std::int16_t>(i % 64 * 10);
+        const auto y = static_cast<std::int16_t>(i / 64 * 10);
+        const auto colour = static_cast<std::uint32_t>((i * 37 % 256) | (i * 91 % 256) << 8 | (i * 53 % 256) << 16);
+        const DrawRecord colours = DrawRecord(GroupId::grPen, ActionId::acColors).Set(ColorsRecord{colour, colour});
+        const DrawRecord square =
+            DrawRecord(GroupId::grShape, ActionId::acRectangle).Set(BoxLayout{y, x, static_cast<std::int16_t>(y + 10),
+                                                                              static_cast<std::int16_t>(x + 10)});
+        for (const DrawRecord& r : {colours, square})
+            bytes.insert(bytes.end(), r.Raw().begin(), r.Raw().end());
+    }
+    dir.Write("many.Krz", bytes);
+    ASSERT_EQ(RunKrz({"render", dir / "many.Krz", "-o", dir / "many.gif", "--max-pause", "0", "--hold-end", "0.2s"}), 0);
+    ASSERT_EQ(RunKrz({"render", dir / "many.Krz", "-o", dir / "many.png"}), 0);
+    const Media media = ReadMedia(dir / "many.gif");
+    EXPECT_EQ(media.codec, AV_CODEC_ID_GIF);
+    const double difference = MeanDifference(media.last, ReadPng(dir / "many.png"));
+    EXPECT_GT(difference, 0.0) << "more than 256 colours cannot all be exact";
+    EXPECT_LE(difference, 10.0) << "1024 colours in 256: a few levels off each, not other colours";
+}
+
 // A drawing whose timelapse takes long enough to be interrupted: a minute
 // of strokes, at 1280 x 720.
 void WriteLongDrawing(const ScratchDir& dir)
