@@ -14,39 +14,13 @@
 #endif
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 
 namespace kritz::krz {
 
 namespace {
-
-bool IsVideo(OutputKind kind) { return kind == OutputKind::Mp4 || kind == OutputKind::WebM; }
-
-// Where the canvas lies in the output frame, and the records scaled for it.
-struct Placement {
-    FrameLayout layout;
-    CanvasSize canvas;
-};
-
-Placement Place(const RenderOptions& options, std::vector<DrawRecord>& records)
-{
-    const CanvasSize drawing = options.size ? *options.size : DefaultCanvasSize(records);
-    // 4:2:0 video needs even sides: one more white row or column.
-    const auto even = [&](CanvasSize size) {
-        if (IsVideo(options.kind))
-            size = {size.width + size.width % 2, size.height + size.height % 2};
-        return size;
-    };
-    if (!options.fit)
-        return {{even(drawing)}, drawing};
-    const CanvasSize frame = even(*options.fit);
-    const Fit fit = FitCanvas(drawing, frame);
-    FitRecords(records, fit.factor);
-    // The chroma of 4:2:0 video starts on even pixels.
-    const int align = IsVideo(options.kind) ? ~1 : ~0;
-    return {{frame, fit.left & align, fit.top & align}, fit.scaled};
-}
 
 // The writer for the output, and the replacement file it writes into
 // when it writes one file.
@@ -80,12 +54,42 @@ Output Open(const RenderOptions& options, const FrameLayout& layout, std::uint64
 
 }
 
+Placement Place(const RenderOptions& options, std::vector<DrawRecord>& records)
+{
+    const bool video = options.kind == OutputKind::Mp4 || options.kind == OutputKind::WebM;
+    const CanvasSize drawing = options.size ? *options.size : DefaultCanvasSize(records);
+    // 4:2:0 video needs even sides: one more white row or column.
+    const auto even = [&](CanvasSize size) {
+        if (video)
+            size = {size.width + size.width % 2, size.height + size.height % 2};
+        return size;
+    };
+    if (!options.fit)
+        return {{even(drawing)}, drawing};
+    const CanvasSize frame = even(*options.fit);
+    const Fit fit = FitCanvas(drawing, frame);
+    FitRecords(records, fit.factor);
+    // The chroma of 4:2:0 video starts on even pixels.
+    const int align = video ? ~1 : ~0;
+    return {{frame, fit.left & align, fit.top & align}, fit.scaled};
+}
+
 ExportTimes Export(const RenderOptions& options, std::vector<DrawRecord> records, std::ostream& err)
 {
     const auto start = std::chrono::steady_clock::now();
     const Placement placement = Place(options, records);
+    const CanvasSize size = placement.canvas;
     const Pacing pacing{options.averagedDelays, options.maxPauseMs.value_or(DefaultMaxPauseMs)};
-    const std::uint64_t passMs = PassDuration(records, pacing).milliseconds;
+    // The finished picture for the start, drawn apart from the replay's.
+    std::unique_ptr<render::RasterCanvas> finished;
+    if (options.showResultMs > 0) {
+        finished = std::make_unique<render::RasterCanvas>(size.width, size.height);
+        FirstPass(*finished, records, pacing).PlayRecords(std::numeric_limits<std::size_t>::max());
+    }
+    render::RasterCanvas canvas(size.width, size.height);
+    FirstPass pass(canvas, std::move(records), pacing);
+
+    const std::uint64_t passMs = pass.Duration();
     const double speed = options.speed    ? *options.speed
                          : options.durationMs ? static_cast<double>(passMs) / static_cast<double>(*options.durationMs)
                                               : std::max(1.0, static_cast<double>(passMs) / DefaultLongestMs);
@@ -96,17 +100,7 @@ ExportTimes Export(const RenderOptions& options, std::vector<DrawRecord> records
         throw IoError("the timelapse would have " + std::to_string(plan.Frames()) + " frames, more than "
                       + std::to_string(MaxFrames) + "; a higher --speed or a shorter --duration makes fewer");
 
-    const CanvasSize size = placement.canvas;
     const render::Box whole{0, 0, size.width, size.height};
-    render::RasterCanvas canvas(size.width, size.height);
-    // The finished picture for the start, drawn apart from the replay's.
-    std::unique_ptr<render::RasterCanvas> finished;
-    if (plan.ShowResultFrames() > 0) {
-        finished = std::make_unique<render::RasterCanvas>(size.width, size.height);
-        FirstPass(*finished, records, pacing).PlayUntil(UINT64_MAX);
-    }
-    FirstPass pass(canvas, std::move(records), pacing);
-
     Output output = Open(options, placement.layout, plan.Frames());
     Progress progress(err, !options.quiet && Progress::ErrorIsTerminal(), plan.Frames(), "frames");
     std::uint64_t done = 0;

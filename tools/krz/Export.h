@@ -23,6 +23,15 @@ struct ExportTimes {
 // The largest timelapse: numbered frames keep six digits.
 inline constexpr std::uint64_t MaxFrames = 999999;
 
+// Where the drawing's canvas (options.size, or the default rule) lies in
+// the output frame, and how large it is there: scaled into the frame for
+// --fit, with the records scaled alike; sides and place even for video.
+struct Placement {
+    FrameLayout layout;
+    CanvasSize canvas;
+};
+Placement Place(const RenderOptions& options, std::vector<DrawRecord>& records);
+
 // Thrown between two frames when a signal asks the export to stop.
 struct Interrupted {
     int signal;

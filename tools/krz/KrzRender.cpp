@@ -259,15 +259,7 @@ namespace {
 
 void RenderPicture(const RenderOptions& options, std::vector<DrawRecord> records)
 {
-    const CanvasSize canvasSize = options.size ? *options.size : DefaultCanvasSize(records);
-    FrameLayout layout{canvasSize};
-    CanvasSize drawn = canvasSize;
-    if (options.fit) {
-        const Fit fit = FitCanvas(canvasSize, *options.fit);
-        FitRecords(records, fit.factor);
-        layout = {*options.fit, fit.left, fit.top};
-        drawn = fit.scaled;
-    }
+    const auto [layout, drawn] = Place(options, records);
     render::RasterCanvas canvas(drawn.width, drawn.height);
     FirstPass pass(canvas, std::move(records), Pacing{options.averagedDelays, options.maxPauseMs.value_or(NoMaxWait)});
     if (options.atMs)
