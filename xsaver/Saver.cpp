@@ -48,14 +48,16 @@ struct Saver::Replay {
     int top = 0;
 };
 
-Saver::Saver(Display* display, Window window, bool ownWindow, const SaverOptions& options, std::string defaultFile)
+Saver::Saver(Display* display, Window window, bool ownWindow, const SaverOptions& options, std::string defaultFile,
+             ReplayClock& clock)
     : m_display(display)
     , m_window(window)
     , m_own(ownWindow)
     , m_options(options)
     , m_defaultFile(std::move(defaultFile))
     , m_deleteWindow(XInternAtom(display, "WM_DELETE_WINDOW", False))
-    , m_replayClock(m_clock, options.speed)
+    , m_clock(clock)
+    , m_replayClock(clock, options.speed)
 {
     // Events first, so that no change of the window falls between its
     // attributes and them.
@@ -151,8 +153,12 @@ std::int64_t Saver::Step()
         ReplayEngine& engine = m_replay->engine;
         if (now >= m_stepDue) {
             const std::int64_t wait = engine.Step();
-            m_stepBehind = wait == 0;
-            m_stepDue = wait == ReplayEngine::Idle ? ReplayEngine::Idle : m_clock.NowMs() + m_replayClock.BaseMs(wait);
+            // Only once a frame: what a step sooner draws is not seen any
+            // sooner, and a replay that is behind, or whose waits are cut to
+            // nothing, would take the whole processor.
+            m_stepDue = wait == ReplayEngine::Idle
+                            ? ReplayEngine::Idle
+                            : std::max(m_clock.NowMs() + m_replayClock.BaseMs(wait), now + FrameMs);
         }
         m_dirty = m_dirty.United(m_replay->canvas.TakeDirty());
         if (engine.Ended())
@@ -171,7 +177,7 @@ std::int64_t Saver::Step()
 
     std::int64_t wake = m_retryAt;
     if (m_replay) {
-        wake = m_stepBehind ? now : m_stepDue == ReplayEngine::Idle ? m_stepDue : std::max(m_stepDue, frameDue);
+        wake = m_stepDue;
         if (!m_dirty.IsEmpty())
             wake = std::min(wake, m_lastPresent + FrameMs);
     }
@@ -188,7 +194,7 @@ void Saver::LoadNext()
     if (m_playlist) {
         const auto next = m_playlist->Next();
         if (!next)
-            return ShowMessage("no drawings (.Krz) in '" + m_options.dir + "'");
+            return ShowMessage(m_playlist->WhyEmpty());
         path = next->string();
     }
     try {
@@ -220,12 +226,14 @@ void Saver::Lay(std::size_t index)
     CanvasSize size = m_frame;
     int left = 0;
     int top = 0;
+    std::int32_t recolorSide = RecolorSide;
     if (!m_options.actualSize) {
         const Fit fit = FitCanvas(m_options.size.value_or(DefaultCanvasSize(m_records)), m_frame);
         FitRecords(records, fit.factor);
         size = fit.scaled;
         left = fit.left;
         top = fit.top;
+        recolorSide = fit.recolorSide;
     }
     // The old canvas goes before the new one comes: one canvas at a time.
     m_replay.reset();
@@ -236,6 +244,7 @@ void Saver::Lay(std::size_t index)
     engine.SetAveragedDelays(m_options.averagedDelays);
     engine.SetMaxWait(m_options.maxPauseMs);
     engine.SetHoldEnd(m_options.holdEndMs);
+    engine.SetRecolorSide(recolorSide);
     // A playlist moves on after each pass; a single drawing starts again.
     engine.SetRepeat(!m_playlist);
     engine.SetRecords(std::move(records));

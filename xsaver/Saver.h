@@ -28,9 +28,11 @@ public:
 class Saver {
 public:
     // Draws on `window`, which is its own (it takes keys and the window
-    // manager's close) or another program's. Throws std::runtime_error when
-    // the window does not exist or its visual is no 32-bit TrueColor.
-    Saver(Display* display, Window window, bool ownWindow, const SaverOptions& options, std::string defaultFile);
+    // manager's close) or another program's, in the time of `clock`. Throws
+    // std::runtime_error when the window does not exist or its visual is no
+    // 32-bit TrueColor.
+    Saver(Display* display, Window window, bool ownWindow, const SaverOptions& options, std::string defaultFile,
+          ReplayClock& clock);
     Saver(const Saver&) = delete;
     Saver& operator=(const Saver&) = delete;
     ~Saver();
@@ -38,7 +40,8 @@ public:
     void Handle(const XEvent& event);
     // Plays what is due and shows what changed; returns the milliseconds
     // until it wants to step again, ReplayEngine::Idle when only an event
-    // can give it work.
+    // can give it work. It steps the replay at most once a frame, whatever
+    // the replay's pace.
     std::int64_t Step();
     // The program's exit status once it should end: the window is gone or
     // closed (0), or the server refused a request (1).
@@ -71,7 +74,7 @@ private:
     std::optional<Gc> m_gc;
     std::unique_ptr<BandImage> m_band;
 
-    MonotonicClock m_clock;
+    ReplayClock& m_clock;
     FasterClock m_replayClock;
     std::optional<Playlist> m_playlist;
     std::vector<DrawRecord> m_records;  // as read: each layout fits them anew
@@ -84,7 +87,6 @@ private:
     render::Box m_exposed;  // window coordinates
     render::Box m_dirty;    // canvas coordinates, drawn but not yet sent
     std::int64_t m_stepDue = 0;
-    bool m_stepBehind = false;  // the last step ran out of time
     std::int64_t m_lastPresent = 0;
     std::int64_t m_fpsSince = 0;
     int m_fpsFrames = 0;

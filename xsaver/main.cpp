@@ -142,7 +142,8 @@ int Run(Display* display, const SaverOptions& options)
     else if (options.target == Target::OwnWindow)
         window = own.emplace(display, options.fullscreen).Get();
 
-    Saver saver(display, window, own.has_value(), options, DefaultDrawing());
+    MonotonicClock clock;
+    Saver saver(display, window, own.has_value(), options, DefaultDrawing(), clock);
     if (own)
         XMapRaised(display, window);
 

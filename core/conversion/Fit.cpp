@@ -48,6 +48,8 @@ Fit FitCanvas(CanvasSize canvas, CanvasSize frame)
     };
     fit.scaled = byWidth ? CanvasSize{frame.width, scale(canvas.height, frame.height)}
                          : CanvasSize{scale(canvas.width, frame.width), frame.height};
+    fit.recolorSide =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(fit.factor.Product(RecolorSide), 1, INT32_MAX));
     fit.left = (frame.width - fit.scaled.width) / 2;
     fit.top = (frame.height - fit.scaled.height) / 2;
     return fit;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "DrawRecord.h"
+#include "Drawing.h"
 #include "Factor.h"
 
 #include <cstdint>
@@ -40,6 +41,9 @@ struct Fit {
     CanvasSize scaled;   // the canvas once scaled, within the frame
     int left = 0;        // where it lies in the frame; the rest is white
     int top = 0;
+    // The recolour square's side, scaled like the coordinates: rounded, at
+    // least 1 pixel.
+    std::int32_t recolorSide = RecolorSide;
 };
 
 // Both sizes at least 1 x 1.

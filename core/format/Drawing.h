@@ -31,4 +31,8 @@ inline constexpr std::uint8_t PenModeCount = 16;
 inline constexpr std::uint8_t PenStyleCount = 7;
 inline constexpr std::uint8_t BrushStyleCount = 8;
 
+// The side, in pixels, of the square a recolour record recolours, at the
+// drawing's recorded size.
+inline constexpr std::int32_t RecolorSide = 11;
+
 }

@@ -24,9 +24,14 @@ struct Box {
     std::int64_t Width() const { return right - left; }
     std::int64_t Height() const { return bottom - top; }
     bool Contains(std::int64_t x, std::int64_t y) const { return x >= left && x < right && y >= top && y < bottom; }
+    // The empty box {} where the two do not overlap: never one whose right
+    // lies left of its left, or its bottom above its top, which a caller
+    // that checks only one axis would take for a negative size.
     Box Intersected(const Box& o) const
     {
-        return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
+        const Box both{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+                       std::min(bottom, o.bottom)};
+        return both.IsEmpty() ? Box{} : both;
     }
     Box United(const Box& o) const
     {

@@ -6,12 +6,14 @@
 
 namespace kritz {
 
-FirstPass::FirstPass(ReplayCanvas& canvas, std::vector<DrawRecord> records, const Pacing& pacing)
+FirstPass::FirstPass(ReplayCanvas& canvas, std::vector<DrawRecord> records, const Pacing& pacing,
+                     std::int32_t recolorSide)
     : m_engine(canvas, m_clock)
     , m_duration(PassDuration(records, pacing).milliseconds)
 {
     m_engine.SetAveragedDelays(pacing.averagedDelays);
     m_engine.SetMaxWait(pacing.maxWaitMs);
+    m_engine.SetRecolorSide(recolorSide);
     m_engine.SetRecords(std::move(records));
     m_engine.Start();
 }

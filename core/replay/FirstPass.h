@@ -12,7 +12,9 @@ namespace kritz {
 
 class FirstPass {
 public:
-    FirstPass(ReplayCanvas& canvas, std::vector<DrawRecord> records, const Pacing& pacing);
+    // `recolorSide` as ReplayEngine::SetRecolorSide takes it.
+    FirstPass(ReplayCanvas& canvas, std::vector<DrawRecord> records, const Pacing& pacing,
+              std::int32_t recolorSide = RecolorSide);
     FirstPass(const FirstPass&) = delete;
     FirstPass& operator=(const FirstPass&) = delete;
 

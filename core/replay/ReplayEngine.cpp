@@ -52,6 +52,7 @@ void ReplayEngine::Start()
     FClearDue = false;
     FEnded = false;
     FDue = FClock.NowMs() + FPacing.Gap();
+    FBatchDue = FDue;
 }
 
 void ReplayEngine::StartAt(std::size_t index)
@@ -88,10 +89,15 @@ std::int64_t ReplayEngine::Step()
             ClearScreen();
             FPlayIndex = 0;
             FClearDue = false;
+            FBatchDue = FDue;
             FDue += FPacing.Gap();
+            if (FDue == FBatchDue)
+                break;
         } else {
-            if (FBatchEnd == 0)
+            if (FBatchEnd == 0) {
                 FBatchEnd = BatchEnd(FRecords, FPlayIndex);
+                FBatchDue = FDue;
+            }
             FDue += FPacing.Cut(PlayRecord(FRecords[FPlayIndex++]));
             if (FPlayIndex >= FBatchEnd) {
                 FBatchEnd = 0;
@@ -100,6 +106,10 @@ std::int64_t ReplayEngine::Step()
                     FDue += FHoldEndMs;
                 } else
                     FDue += FPacing.Gap();
+                // Else a timeline cut to nothing would play every pass in one
+                // step, over and over, and show none of them built up.
+                if (FDue == FBatchDue)
+                    break;
             }
         }
         now = FClock.NowMs();
@@ -138,7 +148,7 @@ void ReplayEngine::PlayShape(const DrawRecord& r)
     using enum ActionId;
     switch (r.Action()) {
     case acRecolor:
-        RecolorSquare(r.Point().X, r.Point().Y, 5, FPen.Color(), FBrush.Color());
+        RecolorSquare(r.Point().X, r.Point().Y, FRecolorSide, FPen.Color(), FBrush.Color());
         break;
     case acEllipse: {
         const auto b = r.Box();
@@ -242,15 +252,17 @@ void ReplayEngine::SetDrawingModes(const DrawingModesRecord& modes)
     BrushChanged();
 }
 
-void ReplayEngine::RecolorSquare(std::int32_t x, std::int32_t y, std::int32_t radius, TColor newColor, TColor oldColor)
+void ReplayEngine::RecolorSquare(std::int32_t x, std::int32_t y, std::int32_t side, TColor newColor, TColor oldColor)
 {
     // Wide arithmetic and the canvas's bounds keep the square's corners from
     // overflowing and its work to the pixels that exist.
     const ReplayCanvas::Area area = FDrawCanvas.Bounds();
-    const std::int64_t left = std::max<std::int64_t>(std::int64_t{x} - radius, area.left);
-    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + radius, area.right - 1);
-    const std::int64_t top = std::max<std::int64_t>(std::int64_t{y} - radius, area.top);
-    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + radius, area.bottom - 1);
+    const std::int64_t before = (std::int64_t{side} - 1) / 2;
+    const std::int64_t after = std::int64_t{side} - 1 - before;
+    const std::int64_t left = std::max<std::int64_t>(std::int64_t{x} - before, area.left);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + after, area.right - 1);
+    const std::int64_t top = std::max<std::int64_t>(std::int64_t{y} - before, area.top);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + after, area.bottom - 1);
     for (std::int64_t px = left; px <= right; ++px) {
         for (std::int64_t py = top; py <= bottom; ++py) {
             const auto cx = static_cast<std::int32_t>(px);

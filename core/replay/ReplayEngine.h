@@ -5,6 +5,7 @@
 
 #include "Batches.h"
 #include "DrawRecord.h"
+#include "Drawing.h"
 #include "RecordIo.h"
 #include "ReplayCanvas.h"
 
@@ -40,6 +41,9 @@ public:
     // ends the replay, the finished picture left on the canvas: a player
     // that moves on to another drawing. Step then returns Idle.
     void SetRepeat(bool repeat) { FRepeat = repeat; }
+    // The side of a recolour record's square: RecolorSide for the drawing as
+    // recorded; a front end that scales the records sets it scaled alike.
+    void SetRecolorSide(std::int32_t side) { FRecolorSide = side; }
     bool Ended() const { return FEnded; }
 
     void FreeRecords();
@@ -57,7 +61,9 @@ public:
     // started at its end holds again.
     void StartAt(std::size_t index);
     // Plays what is due, for a few milliseconds at most, and returns the
-    // milliseconds until more is due: 0 when it is already.
+    // milliseconds until more is due: 0 when it is already. A batch or clear
+    // that takes the timeline no time (its waits all cut to nothing) ends the
+    // step all the same, so that a caller that shows each step shows it.
     std::int64_t Step();
     static constexpr std::int64_t Idle = std::numeric_limits<std::int64_t>::max();
 
@@ -65,9 +71,10 @@ public:
 
     // Draws one record and returns the milliseconds to wait after it, uncut.
     std::uint32_t PlayRecord(const DrawRecord& record);
-    // In the square of 2 * radius + 1 pixels around (x, y), pixels of
-    // exactly `oldColor` become `newColor`.
-    void RecolorSquare(std::int32_t x, std::int32_t y, std::int32_t radius, TColor newColor, TColor oldColor);
+    // In the square of `side` pixels centred on (x, y), pixels of exactly
+    // `oldColor` become `newColor`; an even side puts (x, y) left of and above
+    // the square's centre, where a scaled pixel's corner lies.
+    void RecolorSquare(std::int32_t x, std::int32_t y, std::int32_t side, TColor newColor, TColor oldColor);
     // Fills the whole canvas white; pen and brush stay as they were.
     void ClearScreen();
 
@@ -96,10 +103,12 @@ private:
     // The timeline: when the next step is due, and where in the pass it is.
     std::int64_t FDue = 0;
     std::size_t FBatchEnd = 0;  // 0: the next record leads a new batch
+    std::int64_t FBatchDue = 0;  // when the batch under way began
     bool FClearDue = false;
     std::uint32_t FHoldEndMs = 0;
     bool FRepeat = true;
     bool FEnded = false;
+    std::int32_t FRecolorSide = RecolorSide;
 };
 
 }

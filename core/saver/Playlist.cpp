@@ -33,13 +33,24 @@ std::optional<fs::path> Playlist::Next()
     return m_round[m_next++];
 }
 
+std::string Playlist::WhyEmpty() const
+{
+    const std::string folder = "'" + m_folder.string() + "'";
+    if (m_error == std::errc::no_such_file_or_directory)
+        return "the folder " + folder + " does not exist (" + m_error.message() + ")";
+    if (m_error == std::errc::not_a_directory)
+        return folder + " is not a folder (" + m_error.message() + ")";
+    if (m_error)
+        return "cannot read the folder " + folder + ": " + m_error.message();
+    return "no drawings (.Krz) in " + folder;
+}
+
 void Playlist::NewRound()
 {
     const std::optional<fs::path> last = m_round.empty() ? std::nullopt : std::optional(m_round.back());
     m_round.clear();
     m_next = 0;
-    std::error_code error;
-    for (fs::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(m_folder, m_error), end; !m_error && it != end; it.increment(m_error)) {
         if (IsDrawingFile(*it))
             m_round.push_back(it->path());
     }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace kritz {
@@ -22,6 +24,10 @@ public:
     // Each round lists the folder again, so that drawings added or removed
     // in the meantime count.
     std::optional<std::filesystem::path> Next();
+    // Why Next gave nothing, in a sentence for the user: the folder is
+    // missing, is no folder, or cannot be read (with the system's reason),
+    // or it holds no drawings.
+    std::string WhyEmpty() const;
 
 private:
     void NewRound();
@@ -31,6 +37,7 @@ private:
     std::mt19937_64 m_random;
     std::vector<std::filesystem::path> m_round;
     std::size_t m_next = 0;
+    std::error_code m_error;  // of the last listing
 };
 
 }

@@ -76,6 +76,28 @@ TEST(Fit, FillsTheFrameKeepingTheAspectCentred)
     }
 }
 
+// The recolour square is scaled like a coordinate: by the exact factor, the
+// product rounded to an integer with ties to even, and never below a pixel.
+TEST(Fit, ScalesTheRecolourSquare)
+{
+    const struct {
+        CanvasSize frame;  // for a 640 x 480 canvas
+        std::int32_t side;
+    } cases[] = {
+        {{640, 480}, 11},     // 1: as recorded
+        {{160, 120}, 3},      // 1/4: 2.75
+        {{1920, 1440}, 33},   // 3
+        {{1280, 960}, 22},    // 2
+        {{960, 720}, 16},     // 1.5: 16.5, a tie, to even
+        {{1056, 792}, 18},    // 1.65: 18.15
+        {{704, 528}, 12},     // 1.1: 12.1
+        {{64, 48}, 1},        // 0.1: 1.1
+        {{6, 6}, 1},          // 0.0094: 0.1, still a pixel
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitCanvas({640, 480}, c.frame).recolorSide, c.side) << c.frame.width << "x" << c.frame.height;
+}
+
 TEST(Fit, ScalesCoordinatesAndPenWidthsOnly)
 {
     // 1.5: halves round to even, as the conversion rounds them.

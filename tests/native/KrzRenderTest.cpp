@@ -115,6 +115,44 @@ TEST_F(KrzRender, FinalPictureIsTheReplayedCanvas)
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"out.png", "two.Krz"}));
 }
 
+// A fitted picture is the recorded one scaled: the recolour square too, by
+// the fit's factor; unfitted it keeps its 11 x 11 pixels.
+TEST_F(KrzRender, RecolourSquaresScaleWithTheFit)
+{
+    // A square recoloured from the white brush to the black pen, in the
+    // middle of the 640 x 480 canvas.
+    dir.Write("square.Krz", Join({DrawRecord(grShape, acRecolor, 10).Set(PointLayout{320, 240})}));
+    const struct {
+        std::vector<std::string> options;
+        int left, top, side;  // of the black square
+    } cases[] = {
+        {{}, 315, 235, 11},
+        {{"--fit", "640x480"}, 315, 235, 11},
+        {{"--fit", "160x120"}, 79, 59, 3},
+        {{"--fit", "1920x1440"}, 944, 704, 33},
+        {{"--fit", "1280x960"}, 630, 470, 22},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        std::vector<std::string> args = {dir / "square.Krz", "-o", dir / "out.png"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const KrzRun run = Krz(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Picture picture = Decode(dir.Read("out.png"));
+        int black = 0;
+        int blackInside = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const bool inside = x >= c.left && x < c.left + c.side && y >= c.top && y < c.top + c.side;
+                black += picture.At(x, y) == clBlack;
+                blackInside += inside && picture.At(x, y) == clBlack;
+            }
+        }
+        EXPECT_EQ(blackInside, c.side * c.side);
+        EXPECT_EQ(black, c.side * c.side);
+    }
+}
+
 TEST_F(KrzRender, MomentsFollowTheReplaysTimeline)
 {
     const struct {

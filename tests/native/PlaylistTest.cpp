@@ -73,5 +73,33 @@ TEST(Playlist, NoDrawingsGiveNothing)
     EXPECT_EQ(Names(empty, 1), std::vector<std::string>{"late.Krz"}) << "a drawing that comes later is found";
 }
 
+// Why a folder gives no drawing, with the system's reason where it has one.
+TEST(Playlist, SaysWhyItGivesNothing)
+{
+    ScratchDir dir;
+    dir.Write("a.txt", {});
+    std::filesystem::create_directory_symlink("loop", dir.Path() / "loop");
+    const std::string top = dir.Path().string();
+    const struct {
+        std::filesystem::path folder;
+        std::string why;
+    } cases[] = {
+        {dir.Path(), "no drawings (.Krz) in '" + top + "'"},
+        {dir.Path() / "missing", "the folder '" + top + "/missing' does not exist (No such file or directory)"},
+        {dir.Path() / "a.txt", "'" + top + "/a.txt' is not a folder (Not a directory)"},
+        {dir.Path() / "loop", "cannot read the folder '" + top + "/loop': Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        Playlist playlist(c.folder, false, 1);
+        EXPECT_FALSE(playlist.Next());
+        EXPECT_EQ(playlist.WhyEmpty(), c.why);
+    }
+    Playlist comesLater(dir.Path() / "later", false, 1);
+    EXPECT_FALSE(comesLater.Next());
+    std::filesystem::create_directory(dir.Path() / "later");
+    EXPECT_FALSE(comesLater.Next()) << "listed again";
+    EXPECT_EQ(comesLater.WhyEmpty(), "no drawings (.Krz) in '" + top + "/later'") << "the reason of the last listing";
+}
+
 }
 }

@@ -398,6 +398,40 @@ TEST(EllipseRing, DashedOutlineMatchesGdi)
     }
 }
 
+// A region clipped to the drawing: the part inside, or the empty box where
+// none is, so that no caller can take a negative width or height from it.
+TEST(Box, IntersectionIsThePartInsideOrTheEmptyBox)
+{
+    const Box drawing{100, 50, 300, 250};
+    const struct {
+        const char* what;
+        Box region;
+        Box expected;
+    } cases[] = {
+        {"left of it, rows overlapping", {10, 60, 90, 80}, {}},
+        {"right of it, rows overlapping", {310, 60, 400, 80}, {}},
+        {"above it, columns overlapping", {120, 0, 200, 40}, {}},
+        {"below it, columns overlapping", {120, 260, 200, 300}, {}},
+        {"fully outside, off a corner", {400, 300, 500, 400}, {}},
+        {"touching its right edge", {300, 60, 320, 80}, {}},
+        {"zero size inside it", {150, 150, 150, 150}, {}},
+        {"zero width inside it", {150, 60, 150, 80}, {}},
+        {"upside down inside it", {200, 200, 150, 150}, {}},
+        {"across its left edge", {50, 60, 120, 80}, {100, 60, 120, 80}},
+        {"across its bottom right corner", {250, 200, 350, 300}, {250, 200, 300, 250}},
+        {"inside it", {110, 60, 120, 80}, {110, 60, 120, 80}},
+        {"around it", {0, 0, 1000, 1000}, drawing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Box& got : {c.region.Intersected(drawing), drawing.Intersected(c.region)}) {
+            EXPECT_EQ(got, c.expected);
+            EXPECT_GE(got.Width(), 0);
+            EXPECT_GE(got.Height(), 0);
+        }
+    }
+}
+
 // A rounded rectangle whose corner is a thin tall ellipse loses the corner's
 // tip rows across its whole width, as measured on GDI: the top row stays
 // empty and the next is the box less the corner's width plus one.

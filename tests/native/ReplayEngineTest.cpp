@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -304,6 +306,62 @@ TEST_F(Engine, RecolorTouchesOnlyExactBrushColouredPixels)
     canvas.pixelReads = 0;
     Play(R(5, 4).Set(PointLayout{-3, 0}));
     EXPECT_EQ(canvas.pixelReads, 3u * 6);
+}
+
+// A recolour square of the side it is given, 11 unless told: the box of the
+// pixels it recolours (all white, the brush's colour, so every one counts).
+TEST_F(Engine, RecolourSquareHasTheSideItIsGiven)
+{
+    const struct {
+        std::optional<std::int32_t> side;
+        std::int32_t left, right;  // of the square around (30, 30), inclusive, alike down
+    } cases[] = {
+        {std::nullopt, 25, 35}, {11, 25, 35}, {1, 30, 30}, {3, 29, 31}, {22, 20, 41}, {33, 14, 46},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side.value_or(0));
+        if (c.side)
+            engine.SetRecolorSide(*c.side);
+        canvas.pixels.clear();
+        Play(R(5, 4).Set(PointLayout{30, 30}));
+        ASSERT_FALSE(canvas.pixels.empty());
+        std::int32_t left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+        for (const auto& [at, color] : canvas.pixels) {
+            EXPECT_EQ(color, clBlack);
+            left = std::min(left, at.first);
+            right = std::max(right, at.first);
+            top = std::min(top, at.second);
+            bottom = std::max(bottom, at.second);
+        }
+        EXPECT_EQ(canvas.pixels.size(), static_cast<std::size_t>(c.right - c.left + 1) * (c.right - c.left + 1));
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(right, c.right);
+        EXPECT_EQ(top, c.left);
+        EXPECT_EQ(bottom, c.right);
+    }
+}
+
+// With every wait cut to nothing the whole pass lies at one moment: each
+// step still plays only the next batch (or the clear), so that a front end
+// that shows each step shows the drawing build up.
+TEST_F(Engine, ATimelineCutToNothingPlaysABatchAStep)
+{
+    engine.SetRecords({R(6, 6, 20).Set(ColorPointLayout{0, 1, 1}), R(6, 14, 30).Set(ColorPointLayout{0, 2, 2}),
+                       R(5, 25, 40).Set(BoxLayout{0, 0, 5, 5}), R(6, 6, 20).Set(ColorPointLayout{0, 3, 3})});
+    engine.SetAveragedDelays(false);
+    engine.SetMaxWait(0);
+    engine.SetHoldEnd(0);
+    clock.now = 0;
+    engine.Start();
+    std::vector<std::string> steps;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(engine.Step(), 0) << "step " << i;
+        steps.push_back(canvas.TakeLog());
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"@0 MoveTo 1 1;@0 LineTo 1 1;@0 LineTo 2 2;", "@0 Rectangle 0 0 5 5;",
+                                               "@0 MoveTo 3 3;@0 LineTo 3 3;", "@0 FillRect 0 0 640 480 16777215;",
+                                               "@0 MoveTo 1 1;@0 LineTo 1 1;@0 LineTo 2 2;",
+                                               "@0 Rectangle 0 0 5 5;"}));
 }
 
 TEST_F(Engine, ReplaysOnTheTimeline)

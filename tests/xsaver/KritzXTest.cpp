@@ -10,6 +10,8 @@
 // Before Xlib, whose macro None would rename one of its types.
 #include <gtest/gtest.h>
 
+#include "Saver.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -414,15 +416,154 @@ TEST(KritzX, WithoutADrawingItSaysSoOnTheWindowAndKeepsRunning)
 {
     Scratch empty;
     std::ofstream(empty / "notes.txt") << "not a drawing";
-    for (const std::vector<std::string>& options :
-         {std::vector<std::string>{"--file", empty / "missing.Krz"}, {"--dir", empty / ""}}) {
-        SCOPED_TRACE(options.back());
+    const struct {
+        std::vector<std::string> options;
+        std::string said;
+    } cases[] = {
+        {{"--file", empty / "missing.Krz"}, "cannot open"},
+        {{"--dir", empty / ""}, "no drawings (.Krz) in"},
+        {{"--dir", empty / "missing"}, "does not exist (No such file or directory)"},
+        {{"--dir", empty / "notes.txt"}, "is not a folder (Not a directory)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.back());
         VirtualServer server;
         const Window window = server.MakeWindow(400, 100);
-        Kritz kritz(server, window, false, options);
+        Kritz kritz(server, window, false, c.options);
         EXPECT_TRUE(server.Shows(window, PaintedWithBlack)) << "no message on the window";
         EXPECT_TRUE(kritz.program.Running()) << kritz.Output();
+        EXPECT_NE(kritz.Output().find(c.said), std::string::npos) << kritz.Output();
     }
+}
+
+// The saver in the test's process, on a clock that moves only as far as each
+// step asked to wait: whatever the pace, it steps at most once a frame.
+TEST(KritzX, WakesAtMostOnceAFrame)
+{
+    Scratch dir;
+    fs::copy_file(Sample, dir / "sample.Krz");
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"the recorded pace", {"--file", Sample}},
+        {"every wait cut to nothing", {"--file", Sample, "--max-pause", "0", "--hold-end", "0"}},
+        {"a pass of a millisecond", {"--file", Sample, "--max-pause", "0", "--hold-end", "1ms"}},
+        {"a playlist cut to nothing", {"--dir", dir / "", "--max-pause", "0", "--hold-end", "0"}},
+    };
+    constexpr std::int64_t FrameMs = 16;
+    constexpr std::int64_t RunMs = 3000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualServer server;
+        Display* x = server.Connection();
+        const Window window = server.MakeWindow(320, 240);
+        const std::vector<std::string_view> args(c.options.begin(), c.options.end());
+        std::string why;
+        const auto options = xsaver::ParseOptions(args, why);
+        ASSERT_TRUE(options) << why;
+        class TestClock final : public ReplayClock {
+        public:
+            std::int64_t NowMs() override { return now; }
+            std::int64_t now = 0;
+        } clock;
+        xsaver::Saver saver(x, window, false, *options, Sample, clock);
+        std::optional<Picture> first;
+        int steps = 0;
+        while (clock.now < RunMs && steps <= RunMs / FrameMs) {
+            while (XPending(x)) {
+                XEvent event;
+                XNextEvent(x, &event);
+                saver.Handle(event);
+            }
+            const std::int64_t wait = saver.Step();
+            ASSERT_FALSE(saver.Ended());
+            ASSERT_NE(wait, ReplayEngine::Idle);
+            clock.now += wait;
+            ++steps;
+            if (steps == 10)
+                first = server.Pixels(window);
+        }
+        EXPECT_GE(clock.now, RunMs) << steps << " steps, more than one a frame";
+        const Picture last = server.Pixels(window);
+        EXPECT_TRUE(Painted(last));
+        EXPECT_NE(last, first) << "the drawing builds up";
+    }
+}
+
+// Whether the picture changes from one that `holds` to another that does:
+// kritz still draws.
+bool GoesOnDrawing(VirtualServer& server, Window window, const std::function<bool(const Picture&)>& holds)
+{
+    std::optional<Picture> first;
+    return server.Shows(window, [&](const Picture& p) {
+        if (!holds(p))
+            return false;
+        if (!first)
+            first = p;
+        return p != *first;
+    });
+}
+
+// Drawing on and without long pauses, so that the picture keeps changing.
+const std::vector<std::string> Drawing = {"--file", Sample, "--speed", "5", "--max-pause", "50ms"};
+
+// What a window of another program uncovers beside the drawing may lie all in
+// the white border: kritz paints it white again and goes on.
+TEST(KritzX, KeepsDrawingWhenOnlyTheBorderIsUncovered)
+{
+    const struct {
+        const char* what;
+        const char* screen;
+        int width, height;  // kritz's window
+        XRectangle cover;   // a window mapped over the border, then destroyed
+    } cases[] = {
+        {"the right border of the screen", "1280x720x24", 1280, 720, {1150, 20, 120, 60}},
+        {"the left border of a wide window", "1024x768x24", 800, 100, {10, 20, 100, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualServer server(c.screen);
+        Display* x = server.Connection();
+        const Window window = server.MakeWindow(c.width, c.height);
+        Kritz kritz(server, window, true, Drawing);
+        ASSERT_TRUE(server.Shows(window, Painted)) << kritz.Output();
+        const Window cover = XCreateSimpleWindow(x, DefaultRootWindow(x), c.cover.x, c.cover.y, c.cover.width,
+                                                 c.cover.height, 0, 0, 0);
+        XMapRaised(x, cover);
+        XSync(x, False);
+        XDestroyWindow(x, cover);
+        XSync(x, False);
+        EXPECT_TRUE(GoesOnDrawing(server, window, Painted)) << kritz.Output();
+        EXPECT_TRUE(kritz.program.Running()) << kritz.Output();
+    }
+}
+
+// A preview wider than its parent, as a settings program's may be, with the
+// drawing beyond the parent's edge: all it shows of itself is border, and
+// an exposure asks for nothing else.
+TEST(KritzX, KeepsDrawingWhenAPreviewShowsOnlyItsBorder)
+{
+    VirtualServer server;
+    Display* x = server.Connection();
+    const Window parent = server.MakeWindow(200, 150);
+    const Window preview = XCreateSimpleWindow(x, parent, 0, 0, 600, 40, 0, 0, Unpainted);
+    XMapWindow(x, preview);
+    XSync(x, False);
+    Kritz kritz(server, preview, false, Drawing);
+    const auto borderWhite = [](const Picture& p) {
+        return p.pixels.size() >= 200 * 40 &&
+               std::all_of(p.pixels.begin(), p.pixels.begin() + 200 * 40, [](std::uint32_t c) { return c == clWhite; });
+    };
+    ASSERT_TRUE(server.Shows(parent, borderWhite)) << kritz.Output();
+    XClearArea(x, preview, 0, 0, 0, 0, True);
+    XSync(x, False);
+    ASSERT_TRUE(server.Shows(parent, borderWhite)) << kritz.Output();
+    // Then large enough to watch the drawing.
+    XResizeWindow(x, preview, 200, 150);
+    XSync(x, False);
+    EXPECT_TRUE(GoesOnDrawing(server, parent, Painted)) << kritz.Output();
+    EXPECT_TRUE(kritz.program.Running()) << kritz.Output();
 }
 
 TEST(KritzX, EndsSoonWhenItsWindowGoesASignalComesOrTheServerEnds)

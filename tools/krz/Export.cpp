@@ -71,7 +71,7 @@ Placement Place(const RenderOptions& options, std::vector<DrawRecord>& records)
     FitRecords(records, fit.factor);
     // The chroma of 4:2:0 video starts on even pixels.
     const int align = video ? ~1 : ~0;
-    return {{frame, fit.left & align, fit.top & align}, fit.scaled};
+    return {{frame, fit.left & align, fit.top & align}, fit.scaled, fit.recolorSide};
 }
 
 ExportTimes Export(const RenderOptions& options, std::vector<DrawRecord> records, std::ostream& err)
@@ -84,10 +84,11 @@ ExportTimes Export(const RenderOptions& options, std::vector<DrawRecord> records
     std::unique_ptr<render::RasterCanvas> finished;
     if (options.showResultMs > 0) {
         finished = std::make_unique<render::RasterCanvas>(size.width, size.height);
-        FirstPass(*finished, records, pacing).PlayRecords(std::numeric_limits<std::size_t>::max());
+        FirstPass(*finished, records, pacing, placement.recolorSide)
+            .PlayRecords(std::numeric_limits<std::size_t>::max());
     }
     render::RasterCanvas canvas(size.width, size.height);
-    FirstPass pass(canvas, std::move(records), pacing);
+    FirstPass pass(canvas, std::move(records), pacing, placement.recolorSide);
 
     const std::uint64_t passMs = pass.Duration();
     const double speed = options.speed    ? *options.speed

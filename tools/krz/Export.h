@@ -29,6 +29,7 @@ inline constexpr std::uint64_t MaxFrames = 999999;
 struct Placement {
     FrameLayout layout;
     CanvasSize canvas;
+    std::int32_t recolorSide = RecolorSide;  // scaled alike
 };
 Placement Place(const RenderOptions& options, std::vector<DrawRecord>& records);
 

@@ -259,9 +259,10 @@ namespace {
 
 void RenderPicture(const RenderOptions& options, std::vector<DrawRecord> records)
 {
-    const auto [layout, drawn] = Place(options, records);
+    const auto [layout, drawn, recolorSide] = Place(options, records);
     render::RasterCanvas canvas(drawn.width, drawn.height);
-    FirstPass pass(canvas, std::move(records), Pacing{options.averagedDelays, options.maxPauseMs.value_or(NoMaxWait)});
+    FirstPass pass(canvas, std::move(records), Pacing{options.averagedDelays, options.maxPauseMs.value_or(NoMaxWait)},
+                   recolorSide);
     if (options.atMs)
         pass.PlayUntil(*options.atMs);
     else
