@@ -1,5 +1,6 @@
 #include "Fit.h"
 
+#include "Pairs.h"
 #include "Text.h"
 
 #include <algorithm>
@@ -10,7 +11,11 @@ CanvasSize DefaultCanvasSize(std::span<const DrawRecord> records)
 {
     std::int64_t right = 640;
     std::int64_t bottom = 480;
+    // Only where the replay draws: a record of no known kind, or a point
+    // record, is passed over and would widen the canvas for nothing.
     for (const DrawRecord& r : records) {
+        if (!IsDrawingRecord(r))
+            continue;
         for (const RecordField& f : FieldsOf(LayoutOf(r.Action()))) {
             if (f.role == FieldRole::X)
                 right = std::max(right, r.Get(f) + 1);

@@ -25,7 +25,8 @@ struct CanvasSize {
 };
 
 // The canvas that shows the whole drawing as it was recorded: 640 x 480, or
-// wider and higher as far as its coordinates reach, up to MaxCanvasSide.
+// wider and higher as far as the coordinates of its drawing records reach
+// (IsDrawingRecord), up to MaxCanvasSide.
 inline constexpr int MaxCanvasSide = 8192;
 CanvasSize DefaultCanvasSize(std::span<const DrawRecord> records);
 

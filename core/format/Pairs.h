@@ -24,4 +24,12 @@ const PairInfo* FindPair(GroupId group, ActionId action);
 
 inline const PairInfo* FindPair(const DrawRecord& r) { return FindPair(r.Group(), r.Action()); }
 
+// True for a record the replay acts on: one of a named pair other than the
+// point records, which it passes over.
+inline bool IsDrawingRecord(const DrawRecord& r)
+{
+    const PairInfo* pair = FindPair(r);
+    return pair && pair->group != GroupId{0};
+}
+
 }

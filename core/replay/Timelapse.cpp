@@ -1,10 +1,14 @@
 #include "Timelapse.h"
 
-#include <cmath>
-
 namespace kritz {
 
-TimelapsePlan::TimelapsePlan(std::uint64_t passMs, std::uint32_t fps, double speed, std::uint64_t showResultMs,
+namespace {
+
+__extension__ using Wide = unsigned __int128;
+
+}
+
+TimelapsePlan::TimelapsePlan(std::uint64_t passMs, std::uint32_t fps, Speed speed, std::uint64_t showResultMs,
                              std::uint64_t holdEndMs)
     : m_fps(fps)
     , m_speed(speed)
@@ -12,16 +16,29 @@ TimelapsePlan::TimelapsePlan(std::uint64_t passMs, std::uint32_t fps, double spe
     , m_holdEndFrames(FramesOf(holdEndMs, fps))
 {
     // Every frame whose moment lies before the pass's end, where the replay
-    // would clear the screen: k / fps * speed < passMs / 1000.
-    const long double frames = static_cast<long double>(passMs) * fps / (1000.0L * speed);
-    m_replayFrames = static_cast<std::uint64_t>(std::ceil(frames));
-    while (m_replayFrames > 0 && MomentMs(m_replayFrames - 1) >= passMs)
-        --m_replayFrames;
+    // would clear the screen: k * 1000 * num < passMs * fps * den. The
+    // product passMs * fps fits in 72 bits, so only its product with den can
+    // leave 128 bits, and then the count is beyond any 64-bit one.
+    const Wide passFps = Wide{passMs} * fps;
+    const Wide unit = Wide{1000} * speed.num;
+    if (passFps > ~Wide{0} / speed.den) {
+        m_replayFrames = Unbounded;
+        return;
+    }
+    const Wide product = passFps * speed.den;
+    const Wide frames = product / unit + (product % unit != 0);
+    m_replayFrames = frames >= Unbounded ? Unbounded : static_cast<std::uint64_t>(frames);
+}
+
+std::uint64_t TimelapsePlan::Frames() const
+{
+    const std::uint64_t ends = m_showResultFrames + m_holdEndFrames;
+    return m_replayFrames > Unbounded - ends ? Unbounded : m_replayFrames + ends;
 }
 
 std::uint64_t TimelapsePlan::MomentMs(std::uint64_t k) const
 {
-    return static_cast<std::uint64_t>(std::floor(static_cast<long double>(k) * 1000.0L * m_speed / m_fps));
+    return static_cast<std::uint64_t>(Wide{k} * 1000 * m_speed.num / (Wide{m_fps} * m_speed.den));
 }
 
 std::uint64_t TimelapsePlan::FramesOf(std::uint64_t ms, std::uint32_t fps)

@@ -8,17 +8,27 @@
 
 namespace kritz {
 
+// How many times faster than the pass, as an exact fraction: frame counts
+// and moments come from integers, so that a timelapse of a given duration
+// has exactly the frames that duration holds.
+struct Speed {
+    std::uint64_t num = 1;  // above 0
+    std::uint64_t den = 1;  // above 0
+};
+
 class TimelapsePlan {
 public:
-    // fps at least 1; speed above 0: how many times faster than the pass.
-    TimelapsePlan(std::uint64_t passMs, std::uint32_t fps, double speed, std::uint64_t showResultMs,
+    // fps at least 1.
+    TimelapsePlan(std::uint64_t passMs, std::uint32_t fps, Speed speed, std::uint64_t showResultMs,
                   std::uint64_t holdEndMs);
 
     std::uint64_t ShowResultFrames() const { return m_showResultFrames; }
-    // The frames that show the pass, before its end.
+    // The frames that show the pass, before its end; Unbounded when there
+    // are more than 64 bits count.
     std::uint64_t ReplayFrames() const { return m_replayFrames; }
     std::uint64_t HoldEndFrames() const { return m_holdEndFrames; }
-    std::uint64_t Frames() const { return m_showResultFrames + m_replayFrames + m_holdEndFrames; }
+    // All frames, Unbounded when there are more than 64 bits count.
+    std::uint64_t Frames() const;
 
     // The moment of the pass, in milliseconds after its start, that replay
     // frame k shows, for k below ReplayFrames().
@@ -28,9 +38,11 @@ public:
     // above zero.
     static std::uint64_t FramesOf(std::uint64_t ms, std::uint32_t fps);
 
+    static constexpr std::uint64_t Unbounded = UINT64_MAX;
+
 private:
     std::uint32_t m_fps;
-    double m_speed;
+    Speed m_speed;
     std::uint64_t m_showResultFrames;
     std::uint64_t m_replayFrames;
     std::uint64_t m_holdEndFrames;

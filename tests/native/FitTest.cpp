@@ -30,6 +30,11 @@ TEST(Canvas, DefaultShowsTheWholeDrawing)
         {{Stroke(999, 10)}, {1000, 480}},
         {{Stroke(10, 32767)}, {640, MaxCanvasSide}},
         {{far}, {MaxCanvasSide, 480}},
+        // Records the replay passes over widen nothing: a point record, and
+        // a stroke's layout under a group or action of no known kind.
+        {{DrawRecord(grPen, acPoint1).Set(PointLayout{5000, 5000}), Stroke(999, 10)}, {1000, 480}},
+        {{DrawRecord(grShape, acStrokeTo).Set(ColorPointLayout{0, 5000, 5000})}, {640, 480}},
+        {{DrawRecord(GroupId{9}, acRecolor).Set(PointLayout{5000, 5000})}, {640, 480}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DefaultCanvasSize(c.records), c.size);

@@ -232,6 +232,189 @@ TEST_F(KrzRender, UsageErrorsAndFailures)
     }
 }
 
+// Each failure says what caused it, and writes nothing.
+TEST_F(KrzRender, FailuresNameTheirCause)
+{
+    const std::string in = dir / "two.Krz";
+    const std::string frames = dir / "f/";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string says;
+    } cases[] = {
+        {{in, "-o", frames, "--speed", "1e-20"}, 2, "--speed needs a factor from 0.000000001 to 1000000"},
+        {{in, "-o", frames, "--speed", "2000000"}, 2, "--speed needs a factor from 0.000000001 to 1000000"},
+        {{in, "-o", frames, "--speed", "1e-9", "--hold-end", "0"}, 1,
+         "would have 39900000000 frames, more than 999999"},
+        {{in, "-o", frames, "--max-pause", "0", "--hold-end", "0"}, 1, "the replay takes no time with --max-pause 0"},
+        {{in, "-o", frames, "--max-pause", "0"}, 1, "the replay takes no time with --max-pause 0"},
+        {{in, "-o", dir / "big.mp4", "--fit", "16384x16384"}, 2, "larger than the video encoders take"},
+        {{in, "-o", dir / "big.webm", "--size", "16383x16383"}, 2, "larger than the video encoders take"},
+    };
+    for (const auto& c : cases) {
+        const KrzRun run = Krz(c.args);
+        EXPECT_EQ(run.status, c.status) << c.says;
+        EXPECT_TRUE(run.err.starts_with("krz: ")) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"two.Krz"}) << c.says;
+    }
+}
+
+// Frame counts are exact: 2 s at 10 frames a second are 20 frames, and the
+// finished picture held 1 s 10 more, whatever the pass's length.
+TEST_F(KrzRender, FrameCountsAreExact)
+{
+    const struct {
+        std::vector<std::string> options;
+        std::ptrdiff_t frames;
+    } cases[] = {
+        {{"--fps", "10", "--duration", "2", "--hold-end", "1"}, 30},
+        {{"--fps", "30", "--duration", "0.7s", "--hold-end", "0"}, 21},
+        // 180 ms at 0.3x: 6 frames 100 ms apart, the 7th would show 600 ms.
+        {{"--fps", "10", "--speed", "0.3", "--max-pause", "30ms", "--hold-end", "0"}, 6},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {dir / "two.Krz", "-o", dir / "f/"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const KrzRun run = Krz(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() / "f"), {}), c.frames)
+            << c.options[3];
+        std::filesystem::remove_all(dir.Path() / "f");
+    }
+}
+
+// No output may take the drawing's place, whatever names lead to it: the
+// same name, a link, a second hard link, or a frame folder that is the file
+// or holds it.
+TEST(KrzRenderSource, OutputThatIsTheInputIsRefused)
+{
+    const struct {
+        std::string input, output;
+        std::string says;
+    } cases[] = {
+        {"d.png", "d.png", "the destination is the source"},
+        {"d.mp4", "d.mp4", "the destination is the source"},
+        {"d.Krz", "link.gif", "the destination is the source"},
+        {"d.Krz", "link.png", "the destination is the source"},
+        {"d.Krz", "hard.webm", "the destination is the source"},
+        {"d.Krz", "d.Krz/", "the destination is the source"},
+        {"sub/d.Krz", "sub/", "the folder holds the source"},
+        {"sub/d.Krz", "./", "the folder holds the source"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        std::filesystem::create_directory(dir.Path() / "sub");
+        dir.Write(c.input, Join(TwoStrokes));
+        std::filesystem::create_symlink(c.input, dir.Path() / "link.gif");
+        std::filesystem::create_symlink(c.input, dir.Path() / "link.png");
+        std::filesystem::create_hard_link(dir.Path() / c.input, dir.Path() / "hard.webm");
+        const KrzRun run = Krz({dir / c.input, "-o", dir / c.output});
+        EXPECT_EQ(run.status, 1) << c.output;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(dir.Read(c.input), Join(TwoStrokes)) << c.output;
+    }
+}
+
+// A file with no record the replay acts on holds no drawing; one with many
+// records of no known kind draws what it can, with a warning, on the
+// canvas its drawing records ask for.
+TEST(KrzRenderInput, FilesOfNoDrawingAreRefusedAndForeignOnesWarned)
+{
+    const DrawRecord point = DrawRecord(grPen, acPoint1).Set(PointLayout{100, 100});
+    // An ellipse's layout in a group no reader knows, far off the canvas.
+    const DrawRecord foreign = DrawRecord(GroupId{9}, acEllipse).Set(BoxLayout{30000, 30000, 30000, 30000});
+    std::vector<DrawRecord> twoForeign = TwoStrokes, oneForeign = TwoStrokes;
+    twoForeign.insert(twoForeign.end(), {foreign, foreign});
+    oneForeign.push_back(foreign);
+    const struct {
+        std::string name;
+        Bytes bytes;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"empty", {}, 1, "holds no drawing"},
+        {"one byte", {7}, 1, "holds no drawing"},
+        {"points", Join({point, point}), 1, "holds no drawing"},
+        {"foreign", Join({foreign, foreign, foreign}), 1, "holds no drawing"},
+        {"two foreign of seven", Join(twoForeign), 0, "warning: 28% of the records of"},
+        {"one foreign of six", Join(oneForeign), 0, ""},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        dir.Write("in.Krz", c.bytes);
+        for (const char* out : {"out.png", "out/"}) {
+            const KrzRun run = Krz({dir / "in.Krz", "-o", dir / out});
+            EXPECT_EQ(run.status, c.status) << c.name << " " << out;
+            if (c.says.empty())
+                EXPECT_EQ(run.err, "") << c.name;
+            else
+                EXPECT_NE(run.err.find("krz: " + (c.status ? "'" + dir / "in.Krz" + "' " : "") + c.says),
+                          std::string::npos)
+                    << run.err;
+        }
+        if (c.status != 0) {
+            EXPECT_EQ(dir.Names(), std::vector<std::string>{"in.Krz"}) << c.name;
+            continue;
+        }
+        const Picture picture = Decode(dir.Read("out.png"));
+        EXPECT_EQ(picture.width, 640) << c.name;
+        EXPECT_EQ(picture.height, 480) << c.name;
+    }
+}
+
+// A read-only destination is kept unless --force; decided by its mode, so
+// also when root may write anything.
+TEST(KrzRenderDestination, ReadOnlyFileIsReplacedOnlyWithForce)
+{
+    const struct {
+        std::vector<std::string> command;  // the input and output are added
+        std::string says;
+    } cases[] = {
+        {{"render", "-o"}, "krz: cannot replace '"},
+        {{"convert"}, "Unable to complete the conversion: cannot replace '"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        dir.Write("in.Krz", Join(TwoStrokes));
+        dir.Write("kept.png", {1, 2, 3});
+        std::filesystem::permissions(dir.Path() / "kept.png", std::filesystem::perms::owner_read
+                                                                  | std::filesystem::perms::group_read
+                                                                  | std::filesystem::perms::others_read);
+        std::vector<std::string> args = {c.command[0], dir / "in.Krz"};
+        args.insert(args.end(), c.command.begin() + 1, c.command.end());
+        args.push_back(dir / "kept.png");
+        std::vector<std::string_view> views(args.begin(), args.end());
+        std::ostringstream out, err;
+        EXPECT_EQ(krz::RunKrz(views, out, err), 1) << c.says;
+        EXPECT_NE(err.str().find(c.says + (dir / "kept.png") + "': it is read-only; --force replaces it"),
+                  std::string::npos)
+            << err.str();
+        EXPECT_EQ(dir.Read("kept.png"), (Bytes{1, 2, 3}));
+
+        args.push_back("--force");
+        views.assign(args.begin(), args.end());
+        EXPECT_EQ(krz::RunKrz(views, out, err), 0) << err.str();
+        EXPECT_NE(dir.Read("kept.png"), (Bytes{1, 2, 3}));
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"in.Krz", "kept.png"}));
+    }
+}
+
+// A link to an empty folder stands for the folder: the frames take the
+// folder's place, and the link stays.
+TEST(KrzRenderDestination, LinkToAnEmptyFolderTakesTheFrames)
+{
+    ScratchDir dir;
+    dir.Write("two.Krz", Join(TwoStrokes));
+    std::filesystem::create_directory(dir.Path() / "empty");
+    std::filesystem::create_directory_symlink("empty", dir.Path() / "link");
+    const KrzRun run = Krz({dir / "two.Krz", "-o", dir / "link/", "--fps", "10", "--hold-end", "0"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "link"));
+    EXPECT_TRUE(dir.Has("empty/000001.png"));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"empty", "link", "two.Krz"}));
+}
+
 // Frame k of a timelapse is the picture `krz render --at` draws of its
 // moment, k / fps * speed seconds into the pass; the finished picture comes
 // first and stays at the end.

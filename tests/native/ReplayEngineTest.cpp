@@ -145,16 +145,21 @@ TEST(Timelapse, FramesSampleThePassAtTheirMoments)
     const struct {
         std::uint64_t passMs;
         std::uint32_t fps;
-        double speed;
+        Speed speed;
         std::uint64_t showMs, holdMs;
         std::uint64_t show, replay, hold;
         std::uint64_t lastMoment;
     } cases[] = {
-        {1000, 10, 1.0, 0, 0, 0, 10, 0, 900},
-        {1001, 10, 1.0, 0, 0, 0, 11, 0, 1000},       // a frame for the last millisecond
-        {1000, 30, 2.0, 100, 3000, 3, 15, 90, 933},  // 2x: moments 66.7 ms apart
-        {60000, 30, 60000.0 / 5000, 0, 0, 0, 150, 0, 59600},
-        {0, 30, 1.0, 10, 1000, 1, 0, 30, 0},  // no pass; any time above 0 is a frame
+        {1000, 10, {1, 1}, 0, 0, 0, 10, 0, 900},
+        {1001, 10, {1, 1}, 0, 0, 0, 11, 0, 1000},       // a frame for the last millisecond
+        {1000, 30, {2, 1}, 100, 3000, 3, 15, 90, 933},  // 2x: moments 66.7 ms apart
+        {60000, 30, {60000, 5000}, 0, 0, 0, 150, 0, 59600},
+        {0, 30, {1, 1}, 10, 1000, 1, 0, 30, 0},  // no pass; any time above 0 is a frame
+        // A pass of any length in 2 s at 10 frames a second is 20 frames,
+        // whatever the pass's length does to a floating-point speed.
+        {1234567, 10, {1234567, 2000}, 0, 1000, 0, 20, 10, 1172838},
+        {2002, 30, {2002, 12000}, 0, 0, 0, 360, 0, 1996},
+        {900, 10, {3, 10}, 0, 0, 0, 30, 0, 870},  // 0.3x exactly: no frame more
     };
     for (const auto& c : cases) {
         const TimelapsePlan plan(c.passMs, c.fps, c.speed, c.showMs, c.holdMs);
@@ -165,7 +170,29 @@ TEST(Timelapse, FramesSampleThePassAtTheirMoments)
         if (c.replay > 0) {
             EXPECT_EQ(plan.MomentMs(0), 0u);
             EXPECT_EQ(plan.MomentMs(c.replay - 1), c.lastMoment) << c.passMs;
+            EXPECT_LT(plan.MomentMs(c.replay - 1), c.passMs);
+            EXPECT_GE(plan.MomentMs(c.replay), c.passMs) << "the next frame would show the end";
         }
+    }
+}
+
+// Counts beyond 64 bits stay Unbounded instead of wrapping round to a small
+// number, or to none.
+TEST(Timelapse, CountsTooLargeForAnyIntegerAreUnbounded)
+{
+    const std::uint64_t day = 24ull * 3600 * 1000;
+    const struct {
+        std::uint64_t passMs;
+        Speed speed;
+    } cases[] = {
+        {day, {1, 1000000000000000000ull}},
+        {UINT64_MAX, {1, UINT64_MAX}},
+        {UINT64_MAX, {1, 1000}},
+    };
+    for (const auto& c : cases) {
+        const TimelapsePlan plan(c.passMs, 120, c.speed, 3600000, 3600000);
+        EXPECT_EQ(plan.ReplayFrames(), TimelapsePlan::Unbounded) << c.passMs << " / " << c.speed.den;
+        EXPECT_EQ(plan.Frames(), TimelapsePlan::Unbounded) << c.passMs << " / " << c.speed.den;
     }
 }
 

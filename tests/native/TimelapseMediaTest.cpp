@@ -19,7 +19,9 @@ extern "C" {
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -35,9 +37,9 @@ using test::ScratchDir;
 
 const std::string Sample = std::string(KRITZ_SAMPLES_DIR) + "/KritzSS.Krz";
 
-// krz as a child, its output thrown away; `fileLimit` bytes at most per
-// file it writes, when set.
-pid_t Start(std::vector<std::string> args, rlim_t fileLimit = RLIM_INFINITY)
+// krz as a child, its output thrown away and its errors into `errors`;
+// `fileLimit` bytes at most per file it writes, when set.
+pid_t Start(std::vector<std::string> args, rlim_t fileLimit = RLIM_INFINITY, const std::string& errors = "/dev/null")
 {
     args.insert(args.begin(), KRZ_PATH);
     const pid_t pid = fork();
@@ -46,7 +48,7 @@ pid_t Start(std::vector<std::string> args, rlim_t fileLimit = RLIM_INFINITY)
         setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
         std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
+        std::freopen(errors.c_str(), "w", stderr);
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());
@@ -64,9 +66,9 @@ int Finish(pid_t pid)
     return status;
 }
 
-int RunKrz(std::vector<std::string> args, rlim_t fileLimit = RLIM_INFINITY)
+int RunKrz(std::vector<std::string> args, rlim_t fileLimit = RLIM_INFINITY, const std::string& errors = "/dev/null")
 {
-    return Finish(Start(std::move(args), fileLimit));
+    return Finish(Start(std::move(args), fileLimit, errors));
 }
 
 // Width x height RGB pixels, 3 bytes each.
@@ -247,21 +249,19 @@ TEST(TimelapseMedia, GifFramesOfManyColoursAreQuantized)
 {
     ScratchDir dir;
     Bytes bytes;
-    // 64 x 16 squares of distinct colours, all in the first frame: with no
-    // waits at all the pass takes no time.
+    // One stroke, 10 pixels wide, through 64 x 16 places in 1024 distinct
+    // colours: one batch of no waits, all of it in the replay's first frame.
+    const auto add = [&](const DrawRecord& r) { bytes.insert(bytes.end(), r.Raw().begin(), r.Raw().end()); };
+    add(DrawRecord(GroupId::grPen, ActionId::acPenWidth).Set(PenWidthRecord{10}));
+    add(DrawRecord(GroupId::grPen, ActionId::acStrokeStart).Set(ColorPointLayout{0, 5, 5}));
     for (int i = 0; i < 1024; ++i) {
-        const auto x = static_cast<std::int16_t>(i % 64 * 10);
-        const auto y = static_cast<std::int16_t>(i / 64 * 10);
+        const auto x = static_cast<std::int16_t>(i % 64 * 10 + 5);
+        const auto y = static_cast<std::int16_t>(i / 64 * 10 + 5);
         const auto colour = static_cast<std::uint32_t>((i * 37 % 256) | (i * 91 % 256) << 8 | (i * 53 % 256) << 16);
-        const DrawRecord colours = DrawRecord(GroupId::grPen, ActionId::acColors).Set(ColorsRecord{colour, colour});
-        const DrawRecord square =
-            DrawRecord(GroupId::grShape, ActionId::acRectangle).Set(BoxLayout{y, x, static_cast<std::int16_t>(y + 10),
-                                                                              static_cast<std::int16_t>(x + 10)});
-        for (const DrawRecord& r : {colours, square})
-            bytes.insert(bytes.end(), r.Raw().begin(), r.Raw().end());
+        add(DrawRecord(GroupId::grPen, ActionId::acStrokeTo).Set(ColorPointLayout{colour, x, y}));
     }
     dir.Write("many.Krz", bytes);
-    ASSERT_EQ(RunKrz({"render", dir / "many.Krz", "-o", dir / "many.gif", "--max-pause", "0", "--hold-end", "0.2s"}), 0);
+    ASSERT_EQ(RunKrz({"render", dir / "many.Krz", "-o", dir / "many.gif", "--hold-end", "0.2s"}), 0);
     ASSERT_EQ(RunKrz({"render", dir / "many.Krz", "-o", dir / "many.png"}), 0);
     const Media media = ReadMedia(dir / "many.gif");
     EXPECT_EQ(media.codec, AV_CODEC_ID_GIF);
@@ -346,11 +346,16 @@ TEST(TimelapseMedia, InterruptedOrFailedExportsLeaveNothingBehind)
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
     EXPECT_EQ(dir.Names(), names);
 
-    // A disk that fills up: the export fails, and the old file stays.
+    // A disk that fills up: the export fails with the system's reason, and
+    // the old file stays.
+    ScratchDir logs;
     for (const std::string out : {"old.mp4", "new.gif", "frames/"}) {
-        EXPECT_EQ(RunKrz(render(out), 20000), 1 << 8) << out;
+        EXPECT_EQ(RunKrz(render(out), 20000, logs / "err"), 1 << 8) << out;
         EXPECT_EQ(dir.Names(), names) << out;
         EXPECT_EQ(dir.Read("old.mp4"), (Bytes{1, 2, 3})) << out;
+        const Bytes err = logs.Read("err");
+        EXPECT_NE(std::string(err.begin(), err.end()).find(std::strerror(EFBIG)), std::string::npos)
+            << out << ": " << std::string(err.begin(), err.end());
     }
 }
 

@@ -91,15 +91,22 @@ ExportTimes Export(const RenderOptions& options, std::vector<DrawRecord> records
     FirstPass pass(canvas, std::move(records), pacing, placement.recolorSide);
 
     const std::uint64_t passMs = pass.Duration();
-    const double speed = options.speed    ? *options.speed
-                         : options.durationMs ? static_cast<double>(passMs) / static_cast<double>(*options.durationMs)
-                                              : std::max(1.0, static_cast<double>(passMs) / DefaultLongestMs);
-    const TimelapsePlan plan(passMs, options.fps, speed > 0 ? speed : 1.0, options.showResultMs, options.holdEndMs);
-    if (plan.Frames() == 0)
-        throw IoError("the timelapse would have no frames: the drawing is empty and --hold-end is 0");
+    // Every record's batch waits at least the gap after it unless the waits
+    // are cut to nothing: then the replay has no moment to show, and the
+    // timelapse would be the finished picture alone.
+    if (passMs == 0)
+        throw IoError("the replay takes no time with --max-pause 0, so a timelapse would show none of it; "
+                      "a --max-pause above 0 gives it time");
+    const Speed speed = options.speed        ? *options.speed
+                        : options.durationMs ? Speed{passMs, *options.durationMs}
+                        : passMs > DefaultLongestMs ? Speed{passMs, DefaultLongestMs}
+                                                    : Speed{};
+    const TimelapsePlan plan(passMs, options.fps, speed, options.showResultMs, options.holdEndMs);
     if (plan.Frames() > MaxFrames)
-        throw IoError("the timelapse would have " + std::to_string(plan.Frames()) + " frames, more than "
-                      + std::to_string(MaxFrames) + "; a higher --speed or a shorter --duration makes fewer");
+        throw IoError("the timelapse would have "
+                      + (plan.Frames() == TimelapsePlan::Unbounded ? "over 10^19" : std::to_string(plan.Frames()))
+                      + " frames, more than " + std::to_string(MaxFrames)
+                      + "; a higher --speed or a shorter --duration makes fewer");
 
     const render::Box whole{0, 0, size.width, size.height};
     Output output = Open(options, placement.layout, plan.Frames());

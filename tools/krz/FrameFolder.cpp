@@ -3,7 +3,9 @@
 #include "Png.h"
 #include "RecordIo.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 
@@ -22,20 +24,31 @@ void WriteWhole(const fs::path& path, const std::vector<std::uint8_t>& bytes)
     std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.string().c_str(), "wb"));
     if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()
         || std::fclose(file.release()) != 0)
-        throw IoError("cannot write '" + path.string() + "'");
+        throw IoError("cannot write '" + path.string() + "': " + std::strerror(errno));
 }
 
-// "name/" names the folder "name".
-fs::path WithoutTrailingSeparator(const std::string& destination)
+// A link to a folder stands for the folder: the frames take the place of
+// the link's target, and the link stays.
+fs::path Followed(const fs::path& path)
 {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error)) || !fs::is_directory(fs::status(path, error)))
+        return path;
+    const fs::path target = fs::canonical(path, error);
+    return error ? path : target;
+}
+
+}
+
+fs::path FrameFolderPath(const std::string& destination)
+{
+    // "name/" names the folder "name".
     fs::path path(destination);
     return path.has_filename() ? path : path.parent_path();
 }
 
-}
-
 FrameFolder::FrameFolder(const std::string& destination, const FrameLayout& layout)
-    : m_destination(WithoutTrailingSeparator(destination))
+    : m_destination(Followed(FrameFolderPath(destination)))
     , m_layout(layout)
     , m_frame(static_cast<std::size_t>(layout.frame.width) * layout.frame.height, 0xFFFFFF)
 {

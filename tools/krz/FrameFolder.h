@@ -9,11 +9,14 @@
 
 namespace kritz::krz {
 
+// The folder that a destination names: "name/" and "name" both name "name".
+std::filesystem::path FrameFolderPath(const std::string& destination);
+
 class FrameFolder final : public FrameWriter {
 public:
     // The frames go to a new folder beside the destination, which takes the
     // destination's name once the last is written. The destination must not
-    // exist, or be an empty folder. Throws IoError.
+    // exist, or be an empty folder or a link to one. Throws IoError.
     FrameFolder(const std::string& destination, const FrameLayout& layout);
     // Without Finish, the new folder and its frames are removed.
     ~FrameFolder() override;

@@ -1,6 +1,7 @@
 #include "Krz.h"
 
 #include "Arguments.h"
+#include "Destination.h"
 #include "KrzConvert.h"
 #include "KrzInfo.h"
 #include "KrzRender.h"
@@ -28,10 +29,11 @@ commands:
                       averaged delays, batches and the replay's duration
   dump [--json] FILE  one line per record in file order, with its batch;
                       --json prints one JSON object per line
-  convert SRC DST [--from WIDTHxHEIGHT] [--to WIDTHxHEIGHT]
+  convert SRC DST [--from WIDTHxHEIGHT] [--to WIDTHxHEIGHT] [--force]
                       rewrites SRC for another screen size into DST, by
-                      default from 640x480 to 1024x768; exit status 0 only
-                      when the file was created
+                      default from 640x480 to 1024x768; a read-only DST is
+                      replaced only with --force; exit status 0 only when
+                      the file was created
   render FILE -o OUT [OPTIONS]
                       the replay as a picture (OUT.png: the finished drawing
                       or any moment of it) or as a timelapse (OUT.mp4,
@@ -91,11 +93,16 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     }
     if (command == "convert") {
         std::string why;
-        const auto inputs = ParseConvertArgs(args.subspan(1), why);
-        if (!inputs)
+        const auto options = ParseConvertArgs(args.subspan(1), why);
+        if (!options)
             return UsageError(err, why);
+        try {
+            RefuseReadOnly(options->inputs.destEdit, options->force);
+        } catch (const IoError& e) {
+            return PrintOutcome({OutcomeKind::Failed, std::string(FailedText), e.what()}, out, err);
+        }
         PlatformFiles files;
-        return PrintOutcome(ConvertAnimation(*inputs, files), out, err);
+        return PrintOutcome(ConvertAnimation(options->inputs, files), out, err);
     }
 
     std::string why;

@@ -23,12 +23,13 @@ bool SplitSize(std::string_view size, std::string& width, std::string& height)
 
 }
 
-std::optional<ConversionInputs> ParseConvertArgs(std::span<const std::string_view> args, std::string& why)
+std::optional<ConvertOptions> ParseConvertArgs(std::span<const std::string_view> args, std::string& why)
 {
-    const auto split = SplitArguments(args, {"--from", "--to"}, {}, why);
+    const auto split = SplitArguments(args, {"--from", "--to"}, {"--force"}, why);
     if (!split)
         return std::nullopt;
-    ConversionInputs inputs{"", "", "", "", "640", "480", "1024", "768"};
+    ConvertOptions options{{"", "", "", "", "640", "480", "1024", "768"}, !split->flags.empty()};
+    ConversionInputs& inputs = options.inputs;
     for (const auto& [name, value] : split->options) {
         const bool from = name == "--from";
         if (!SplitSize(value, from ? inputs.sourceWidth : inputs.destWidth,
@@ -44,7 +45,7 @@ std::optional<ConversionInputs> ParseConvertArgs(std::span<const std::string_vie
     }
     inputs.sourceEdit = files[0];
     inputs.destEdit = files[1];
-    return inputs;
+    return options;
 }
 
 int PrintOutcome(const ConversionOutcome& outcome, std::ostream& out, std::ostream& err)

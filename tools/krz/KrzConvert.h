@@ -10,12 +10,17 @@
 
 namespace kritz::krz {
 
+struct ConvertOptions {
+    ConversionInputs inputs;
+    bool force = false;  // a read-only destination is replaced too
+};
+
 // The arguments of `krz convert`: SRC DST [--from WIDTHxHEIGHT] [--to
-// WIDTHxHEIGHT], sizes 640x480 and 1024x768 by default. SRC and DST stand
+// WIDTHxHEIGHT] [--force], sizes 640x480 and 1024x768 by default. SRC and DST stand
 // for the window's file name edits, with no dialog names; the size parts go
 // to the conversion as texts, as typed. Empty, with the reason in `why`, on a
 // usage error, a size without one of its parts among them.
-std::optional<ConversionInputs> ParseConvertArgs(std::span<const std::string_view> args, std::string& why);
+std::optional<ConvertOptions> ParseConvertArgs(std::span<const std::string_view> args, std::string& why);
 
 // Prints the outcome as the window would show it, "File created" on `out` and
 // everything else on `err`, input errors with the full stop of the default

@@ -1,10 +1,12 @@
 #include "KrzRender.h"
 
 #include "Arguments.h"
+#include "Destination.h"
 #include "Export.h"
 #include "FirstPass.h"
 #include "FrameWriter.h"
 #include "Interruption.h"
+#include "Pairs.h"
 #include "PlatformFiles.h"
 #include "Png.h"
 #include "RasterCanvas.h"
@@ -34,7 +36,9 @@ as a timelapse. The extension of OUT picks the output:
   FOLDER/   the timelapse as numbered pictures, 000001.png, ... (a new or
             empty folder)
 The output appears only once complete; an existing file stays as it was
-until then, and after any failure or interruption.
+until then, and after any failure or interruption. OUT is never FILE
+itself, nor a folder that holds it.
+  --force           replaces a read-only OUT too
 
 the canvas:
   --size WxH        the drawing's canvas; by default 640x480, or wider and
@@ -43,7 +47,8 @@ the canvas:
                     its aspect, centred on white (1080x1920: vertical);
                     lines are drawn at the new size, not stretched
   Sides are 1 to 16384. Videos need even sides: an odd side gets one more
-  white row or column.
+  white row or column; and the encoders take frames up to
+  (W+128) x (H+128) < 268435456, such as 16384x8192.
 
 the timeline (TIME: 800ms, 12.5s, 2m, 1h; a bare number is seconds):
   --averaged-delays the averaged timeline instead of the recorded one
@@ -58,12 +63,15 @@ a picture:
 a timelapse:
   --fps N           frames per second, 1 to 120 (a GIF at most 50);
                     default 30
-  --speed X         X times faster than the drawing was made
+  --speed X         X times faster than the drawing was made, 0.000000001
+                    to 1000000
   --duration TIME   the whole replay in that long instead; by default a
                     replay longer than 30s is sped up to last 30s
   --hold-end TIME   the finished picture stays at the end; default 3s
   --show-result TIME  the finished picture first, as a thumbnail; default 0
   --quiet           no progress bar (shown only on a terminal anyway)
+FFmpeg's own messages about a video show when the environment has
+KRZ_FFMPEG_LOG set.
 Frame k of the replay shows it k / fps * speed seconds after its start.
 )"
 #ifdef KRITZ_NO_MEDIA
@@ -80,18 +88,60 @@ constexpr std::uint64_t MaxTimeMs = 24ull * 3600 * 1000;
 constexpr std::uint64_t MaxHoldMs = 3600ull * 1000;
 constexpr std::uint32_t MaxFps = 120;
 
-// "2", "2.5" or "2.5x": above 0, at most a million.
-std::optional<double> ParseSpeed(std::string_view text)
+// "2", "2.5", "2.5x" or "1e-3": 1e-9 to a million, as an exact fraction.
+// Below 1e-9, even a pass of one millisecond at one frame a second takes
+// more frames than a timelapse may have. Digits past the 18th decimal place
+// are dropped: the fraction's denominator stays within 64 bits.
+std::optional<Speed> ParseSpeed(std::string_view text)
 {
+    constexpr int MaxDecimals = 18;
     text = TrimControls(text);
     if (text.ends_with('x'))
         text.remove_suffix(1);
-    double speed = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), speed);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(speed) || speed <= 0
-        || speed > 1e6)
+    std::uint64_t digits = 0;  // the significant digits, at most 18
+    int exponent = 0;          // the value is digits * 10^exponent
+    bool any = false, point = false;
+    std::size_t i = 0;
+    for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || (text[i] == '.' && !point)); ++i) {
+        if (text[i] == '.') {
+            point = true;
+            continue;
+        }
+        any = true;
+        if (digits < 100000000000000000ull) {
+            digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+            exponent -= point;
+        } else {
+            exponent += !point;
+        }
+    }
+    if (!any)
         return std::nullopt;
-    return speed;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        const auto power = ParseInt32(text.substr(i + 1));
+        if (!power || *power < -1000 || *power > 1000)
+            return std::nullopt;
+        exponent += *power;
+    } else if (i != text.size()) {
+        return std::nullopt;
+    }
+    for (; exponent < -MaxDecimals && digits > 0; ++exponent)
+        digits /= 10;
+    for (; digits > 0 && digits % 10 == 0 && exponent < 0; ++exponent)
+        digits /= 10;
+    if (digits == 0 || exponent > 6)
+        return std::nullopt;
+    // 1e-9 <= num / den <= 1e6, in 128 bits: num is at most 10^24 here.
+    __extension__ using Wide = unsigned __int128;
+    Wide num = digits;
+    std::uint64_t den = 1;
+    for (; exponent > 0; --exponent)
+        num *= 10;
+    for (; exponent < 0; ++exponent)
+        den *= 10;
+    if (num * 1000000000 < den || num > Wide{den} * 1000000)
+        return std::nullopt;
+    return Speed{static_cast<std::uint64_t>(num), den};
 }
 
 std::string Lower(std::string_view text)
@@ -125,6 +175,14 @@ std::string Needs(std::string_view name, std::string_view what, std::string_view
     return std::string(name) + " needs " + std::string(what) + ", not '" + std::string(value) + "'";
 }
 
+// The largest frame FFmpeg's encoders take: their picture-size check, with
+// its margin of 128 pixels a side, allows 8 bytes a pixel within INT_MAX.
+bool VideoFrameFits(CanvasSize frame)
+{
+    const auto even = [](int side) { return std::int64_t{side} + side % 2; };
+    return 8 * (even(frame.width) + 128) * (even(frame.height) + 128) < std::numeric_limits<std::int32_t>::max();
+}
+
 std::optional<std::uint64_t> ParseTime(std::string_view value, std::uint64_t most)
 {
     const auto ms = ParseMilliseconds(value);
@@ -140,13 +198,15 @@ std::optional<RenderOptions> ParseRenderArgs(std::span<const std::string_view> a
     const auto split = SplitArguments(args,
                                       {"-o", "--output", "--size", "--fit", "--at", "--record", "--max-pause", "--fps",
                                        "--speed", "--duration", "--hold-end", "--show-result"},
-                                      {"--averaged-delays", "--quiet"}, why);
+                                      {"--averaged-delays", "--quiet", "--force"}, why);
     if (!split)
         return std::nullopt;
     RenderOptions options;
     for (const std::string_view flag : split->flags) {
         if (flag == "--quiet")
             options.quiet = true;
+        else if (flag == "--force")
+            options.force = true;
         else
             options.averagedDelays = true;
     }
@@ -196,7 +256,7 @@ std::optional<RenderOptions> ParseRenderArgs(std::span<const std::string_view> a
             timelapseOnly = name;
             options.speed = ParseSpeed(value);
             if (!options.speed) {
-                why = Needs(name, "a factor above 0 such as 2 or 0.5", value);
+                why = Needs(name, "a factor from 0.000000001 to 1000000, such as 2 or 0.5", value);
                 return std::nullopt;
             }
         } else if (name == "--duration") {
@@ -247,6 +307,13 @@ std::optional<RenderOptions> ParseRenderArgs(std::span<const std::string_view> a
         why = std::string(timelapseOnly) + " is for a timelapse (.mp4, .webm, .gif or FOLDER/), not a .png picture";
         return std::nullopt;
     }
+    if (const auto frame = options.fit ? options.fit : options.size;
+        frame && (options.kind == OutputKind::Mp4 || options.kind == OutputKind::WebM) && !VideoFrameFits(*frame)) {
+        why = "a video frame of " + std::to_string(frame->width) + "x" + std::to_string(frame->height)
+              + " is larger than the video encoders take, (WIDTH+128) x (HEIGHT+128) below 268435456, such as "
+                "16384x8192; a .gif or FOLDER/ takes it";
+        return std::nullopt;
+    }
     if (options.kind == OutputKind::Gif && options.fps > 50) {
         why = "a GIF plays at most 50 frames per second, not " + std::to_string(options.fps);
         return std::nullopt;
@@ -256,6 +323,25 @@ std::optional<RenderOptions> ParseRenderArgs(std::span<const std::string_view> a
 }
 
 namespace {
+
+// A drawing as recorded holds records of known kinds alone. A few unknown
+// ones may come from a newer recorder and are passed over, as the screen
+// saver does; from a quarter on, the file is more likely damaged or no
+// drawing at all, and its picture more noise than drawing.
+constexpr std::size_t UnknownShareWarned = 4;  // one record in this many
+
+// Throws IoError when no record is one the replay acts on, in the screen
+// saver's words; warns on `err` when many are of no known kind.
+void CheckDrawing(const std::string& path, std::span<const DrawRecord> records, std::ostream& err)
+{
+    if (std::none_of(records.begin(), records.end(), IsDrawingRecord))
+        throw IoError("'" + path + "' holds no drawing");
+    const auto unknown = static_cast<std::size_t>(
+        std::count_if(records.begin(), records.end(), [](const DrawRecord& r) { return FindPair(r) == nullptr; }));
+    if (unknown * UnknownShareWarned >= records.size())
+        err << "krz: warning: " << unknown * 100 / records.size() << "% of the records of '" << path << "' ("
+            << unknown << " of " << records.size() << ") are of no known kind; it may be damaged or no drawing\n";
+}
 
 void RenderPicture(const RenderOptions& options, std::vector<DrawRecord> records)
 {
@@ -287,6 +373,9 @@ int Render(const RenderOptions& options, std::ostream& err)
     int signal = 0;
     try {
         std::vector<DrawRecord> records = LoadRecords(options.input);
+        CheckDrawing(options.input, records, err);
+        RefuseTheSource(options.input, options.output, options.kind == OutputKind::Frames);
+        RefuseReadOnly(options.output, options.force);
         if (!options.IsTimelapse()) {
             RenderPicture(options, std::move(records));
             return 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Fit.h"
+#include "Timelapse.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -30,11 +31,12 @@ struct RenderOptions {
     std::optional<std::uint64_t> records;
     // A timelapse only.
     std::uint32_t fps = 30;
-    std::optional<double> speed;
+    std::optional<Speed> speed;
     std::optional<std::uint64_t> durationMs;
     std::uint64_t holdEndMs = 3000;
     std::uint64_t showResultMs = 0;
     bool quiet = false;
+    bool force = false;  // a read-only destination is replaced too
 
     bool IsTimelapse() const { return kind != OutputKind::Png; }
 };

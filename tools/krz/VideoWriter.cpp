@@ -15,6 +15,7 @@ extern "C" {
 #include <map>
 #include <utility>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -213,7 +214,9 @@ VideoWriter::VideoWriter(VideoFormat format, Replacement& out, const FrameLayout
     : m_state(std::make_unique<State>(layout, out))
 {
     State& s = *m_state;
-    av_log_set_level(AV_LOG_ERROR);
+    // Every failure reaches the user as krz's own message; FFmpeg's log
+    // lines only for those who ask, with KRZ_FFMPEG_LOG set.
+    av_log_set_level(std::getenv("KRZ_FFMPEG_LOG") ? AV_LOG_INFO : AV_LOG_QUIET);
     const bool mp4 = format == VideoFormat::Mp4;
     const char* encoderName = mp4 ? "libx264" : "libvpx-vp9";
     const AVCodec* codec = avcodec_find_encoder_by_name(encoderName);
