@@ -125,7 +125,8 @@ TEST_F(ConverterProgram, EnterConvertsSourceIntoDestWithTheStartingSizes)
     ASSERT_NE(w.srcFile, nullptr);
 
     // Real keys: the focus starts in the source edit, where Enter clicks Convert.
-    SetForegroundWindow(w.form);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(program) == w.srcFile && TakesKeys(w.form); }))
+        << "the source edit has the keyboard";
     SendKey(VK_RETURN);
     const auto box = AnswerMessageBox(program);
     ASSERT_TRUE(box);
@@ -138,6 +139,7 @@ TEST_F(ConverterProgram, EnterConvertsSourceIntoDestWithTheStartingSizes)
     EXPECT_TRUE(IsWindowVisible(w.form));
     EXPECT_EQ(TextOf(w.srcFile), "Source.Krz");
     EXPECT_EQ(TextOf(w.destWidth), "1024 ");
+    ASSERT_TRUE(WaitUntil([&] { return TakesKeys(w.form); }));
     SendKey(VK_ESCAPE);
     EXPECT_EQ(program.ExitWithin(3000), 0);
 }
@@ -172,7 +174,7 @@ TEST_F(ConverterProgram, EachFailureIsReportedAndTheWindowStaysUsable)
         const std::string before = TextOf(c.field);
         SendMessageA(c.field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text));
         if (c.enter) {
-            SetForegroundWindow(w.form);
+            ASSERT_TRUE(WaitUntil([&] { return TakesKeys(w.form); })) << c.what;
             SendKey(VK_RETURN);
         } else {
             PostMessageA(w.convert, BM_CLICK, 0, 0);
@@ -246,7 +248,8 @@ TEST_F(ConverterProgram, SizeFieldsTakeDigitsSignsAndBlanksOnly)
     ASSERT_NE(w.srcWidth, nullptr);
 
     // Tab from the source edit passes its "..." button and selects the width.
-    SetForegroundWindow(w.form);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(program) == w.srcFile && TakesKeys(w.form); }))
+        << "the source edit has the keyboard";
     SendKey(VK_TAB);
     SendKey(VK_TAB);
     EXPECT_TRUE(WaitUntil([&] { return FocusOf(program) == w.srcWidth; }));

@@ -151,8 +151,10 @@ std::optional<Shortcut> ReadShortcut(const std::string& path)
     return read;
 }
 
-// The pixels of the window's top-left corner that are not white.
-std::size_t DrawnPixels(HWND window, int width, int height)
+// The pixels of the window's top-left corner in colours, neither white nor
+// black: the sample's first strokes are in colours, and a window its program
+// has not painted yet shows black.
+std::size_t ColouredPixels(HWND window, int width, int height)
 {
     const win::WindowDC screen(window);
     const win::MemoryDC memory(CreateCompatibleDC(screen.Get()));
@@ -162,8 +164,10 @@ std::size_t DrawnPixels(HWND window, int width, int height)
     BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), 0, 0, SRCCOPY);
     GdiFlush();
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    return static_cast<std::size_t>(std::count_if(pixels, pixels + width * height,
-                                                  [](std::uint32_t p) { return (p & 0xFFFFFF) != 0xFFFFFF; }));
+    return static_cast<std::size_t>(std::count_if(pixels, pixels + width * height, [](std::uint32_t p) {
+        const std::uint32_t colour = p & 0xFFFFFF;
+        return colour != 0xFFFFFF && colour != 0;
+    }));
 }
 
 class Installer : public ::testing::Test {
@@ -217,9 +221,9 @@ TEST_F(Installer, TheInstalledSaverReplaysTheSampleAndItsSettingsSave)
         const HWND window = WaitForWindow(saver, [](HWND w) { return ClassOf(w) == "TfrmMain"; });
         ASSERT_NE(window, nullptr) << "no replay window: error " << saver.startError;
         // The sample draws within 640 x 480 from its first strokes on.
-        EXPECT_TRUE(WaitUntil([&] { return DrawnPixels(window, 640, 480) > 500; }));
+        EXPECT_TRUE(WaitUntil([&] { return ColouredPixels(window, 640, 480) > 500; }));
         EXPECT_EQ(WindowOf(saver, IsSystemDialog), nullptr) << "the installed drawing loaded";
-        SetForegroundWindow(window);
+        ASSERT_TRUE(WaitUntil([&] { return TakesKeys(window); })) << "the saver has the keyboard";
         SendKey(VK_SPACE);
         EXPECT_EQ(saver.ExitWithin(3000), 0);
     }

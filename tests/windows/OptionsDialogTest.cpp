@@ -96,7 +96,7 @@ TEST_F(OptionsDialog, WithoutSettingsShowsTheDefaultsAndEscWritesNothing)
     // would be up by now, shown or about to be.
     EXPECT_EQ(WindowOf(program, IsSystemDialog), nullptr) << "no settings file is no error";
 
-    SetForegroundWindow(d.form);
+    ASSERT_TRUE(WaitUntil([&] { return TakesKeys(d.form); }));
     SendKey(VK_ESCAPE);
     EXPECT_EQ(program.ExitWithin(3000), 0);
     EXPECT_FALSE(Read());

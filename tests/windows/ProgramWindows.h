@@ -162,6 +162,19 @@ inline std::optional<MessageBoxSeen> AnswerMessageBox(const Program& program)
     return seen;
 }
 
+// Whether keys typed now reach `window`: it is the foreground window, and its
+// thread has activated it and given the focus to it or to one of its
+// controls. A window is visible, and may show its first pixels, before its
+// thread has done so; until then a key typed goes to no window and is lost.
+inline bool TakesKeys(HWND window)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetForegroundWindow() == window &&
+           GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndActive == window &&
+           (info.hwndFocus == window || IsChild(window, info.hwndFocus));
+}
+
 // The window that has the keyboard focus in the program's first thread.
 inline HWND FocusOf(const Program& program)
 {

@@ -111,7 +111,7 @@ TEST_F(SaverFiles, FullScreenSwitchesReplayUntilAKeyDuringAPause)
         EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXVIRTUALSCREEN)) << arguments;
         EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYVIRTUALSCREEN)) << arguments;
         ASSERT_EQ(WaitForValue([&] { return SquareMiddle(window); }, Red), Red) << arguments;
-        SetForegroundWindow(window);
+        ASSERT_TRUE(WaitUntil([&] { return test::TakesKeys(window); })) << arguments;
         SendKey(VK_SPACE);
         EXPECT_EQ(saver.ExitWithin(3000), 0) << arguments;
     }
@@ -160,7 +160,7 @@ TEST_F(SaverFiles, AnUnreadableAnimationIsNamedThenTheScreenStaysWhite)
         ASSERT_NE(window, nullptr) << "the saver goes on after the message";
         EXPECT_FALSE(WaitUntil([&] { return test::WindowOf(saver, test::IsSystemDialog) != nullptr; }, ObservedSpan))
             << "no second message";
-        SetForegroundWindow(window);
+        ASSERT_TRUE(WaitUntil([&] { return test::TakesKeys(window); })) << name;
         SendKey(VK_SPACE);
         EXPECT_EQ(saver.ExitWithin(3000), 0) << name;
     }
