@@ -306,8 +306,11 @@ TEST(KrzRenderSource, OutputThatIsTheInputIsRefused)
         ScratchDir dir;
         std::filesystem::create_directory(dir.Path() / "sub");
         dir.Write(c.input, Join(TwoStrokes));
-        std::filesystem::create_symlink(c.input, dir.Path() / "link.gif");
-        std::filesystem::create_symlink(c.input, dir.Path() / "link.png");
+        std::error_code noLinks;
+        std::filesystem::create_symlink(c.input, dir.Path() / "link.gif", noLinks);
+        std::filesystem::create_symlink(c.input, dir.Path() / "link.png", noLinks);
+        if (noLinks && c.output.starts_with("link."))
+            continue;  // a system without symbolic links (Wine)
         std::filesystem::create_hard_link(dir.Path() / c.input, dir.Path() / "hard.webm");
         const KrzRun run = Krz({dir / c.input, "-o", dir / c.output});
         EXPECT_EQ(run.status, 1) << c.output;
@@ -407,7 +410,11 @@ TEST(KrzRenderDestination, LinkToAnEmptyFolderTakesTheFrames)
     ScratchDir dir;
     dir.Write("two.Krz", Join(TwoStrokes));
     std::filesystem::create_directory(dir.Path() / "empty");
-    std::filesystem::create_directory_symlink("empty", dir.Path() / "link");
+    try {
+        std::filesystem::create_directory_symlink("empty", dir.Path() / "link");
+    } catch (const std::filesystem::filesystem_error&) {
+        GTEST_SKIP() << "no symbolic links here";
+    }
     const KrzRun run = Krz({dir / "two.Krz", "-o", dir / "link/", "--fps", "10", "--hold-end", "0"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "link"));

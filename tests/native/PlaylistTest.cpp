@@ -78,7 +78,11 @@ TEST(Playlist, SaysWhyItGivesNothing)
 {
     ScratchDir dir;
     dir.Write("a.txt", {});
-    std::filesystem::create_directory_symlink("loop", dir.Path() / "loop");
+    try {
+        std::filesystem::create_directory_symlink("loop", dir.Path() / "loop");
+    } catch (const std::filesystem::filesystem_error&) {
+        GTEST_SKIP() << "no symbolic links here";
+    }
     const std::string top = dir.Path().string();
     const struct {
         std::filesystem::path folder;
