@@ -18,15 +18,9 @@ constexpr std::array<OptionName, 18> OptionTable = {{
     {"help", false},         {"h", false},
 }};
 
-// A speed from a hundredth to a thousand times the recorded pace.
-std::optional<double> ParseSpeed(std::string_view text)
-{
-    double speed = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), speed, std::chars_format::fixed);
-    if (error != std::errc() || end != text.data() + text.size() || !(speed >= 0.01 && speed <= 1000))
-        return std::nullopt;
-    return speed;
-}
+// A hundredth to a thousand times the recorded pace.
+constexpr Speed SlowestSpeed{1, 100};
+constexpr Speed FastestSpeed{1000, 1};
 
 std::optional<std::uint32_t> ParseTime(std::string_view text)
 {
@@ -54,7 +48,7 @@ const char* const Usage =
     "  --dir PATH        every .Krz drawing of the folder, one after another\n"
     "  --shuffle         the folder's drawings in a random order\n"
     "  --averaged-delays 1 ms after every stroke instead of the recorded delays\n"
-    "  --speed X         X times the recorded pace (0.01 to 1000)\n"
+    "  --speed X         X times the recorded pace, 0.01 to 1000 (2, 0.5, 2.5x)\n"
     "  --max-pause TIME  every wait cut to at most TIME (800ms, 2s, 1m)\n"
     "  --hold-end TIME   how long the finished picture stays (default 5s)\n"
     "  --fit             the drawing's canvas scaled to fill the window (the default)\n"
@@ -137,7 +131,7 @@ std::optional<SaverOptions> ParseOptions(std::span<const std::string_view> args,
             options.averagedDelays = true;
         } else if (name == "speed") {
             const auto speed = ParseSpeed(value);
-            if (!speed)
+            if (!speed || *speed < SlowestSpeed || *speed > FastestSpeed)
                 return bad("a speed from 0.01 to 1000");
             options.speed = *speed;
         } else if (name == "max-pause" || name == "hold-end") {

@@ -5,6 +5,7 @@
 
 #include "Batches.h"
 #include "Fit.h"
+#include "Speed.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,7 +31,7 @@ struct SaverOptions {
     std::string dir;      // a playlist; takes the place of `file`
     bool shuffle = false;
     bool averagedDelays = false;
-    double speed = 1;
+    Speed speed;
     std::uint32_t maxPauseMs = NoMaxWait;
     std::uint32_t holdEndMs = 5000;
     bool actualSize = false;

@@ -144,7 +144,7 @@ std::int64_t Saver::Step()
             m_band = std::make_unique<BandImage>(m_display, m_visual, m_depth, m_frame.width, BandRows(m_frame));
         }
         if (m_replay)
-            Lay(m_replay->engine.PlayIndex());
+            Lay(m_replay->engine.PlayIndex(), m_replay->engine.Pass());
         m_exposed = Frame();
     }
     if (!m_replay && now >= m_retryAt)
@@ -208,7 +208,7 @@ void Saver::LoadNext()
     if (m_records.empty())
         return ShowMessage("'" + path + "' holds no drawing");
     m_message.clear();
-    Lay(0);
+    Lay(0, 1);
 }
 
 void Saver::ShowMessage(std::string text)
@@ -220,7 +220,7 @@ void Saver::ShowMessage(std::string text)
     m_exposed = Frame();
 }
 
-void Saver::Lay(std::size_t index)
+void Saver::Lay(std::size_t index, std::uint64_t pass)
 {
     std::vector<DrawRecord> records = m_records;
     CanvasSize size = m_frame;
@@ -248,7 +248,7 @@ void Saver::Lay(std::size_t index)
     // A playlist moves on after each pass; a single drawing starts again.
     engine.SetRepeat(!m_playlist);
     engine.SetRecords(std::move(records));
-    engine.StartAt(index);
+    engine.StartAt(index, pass);
     m_replay->canvas.TakeDirty();
     m_dirty = {};
     m_stepDue = m_clock.NowMs();

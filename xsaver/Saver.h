@@ -52,8 +52,9 @@ private:
 
     void LoadNext();
     void ShowMessage(std::string text);
-    // The replay laid out on the window as it is now, from record `index`.
-    void Lay(std::size_t index);
+    // The replay laid out on the window as it is now, from record `index`
+    // of pass `pass`.
+    void Lay(std::size_t index, std::uint64_t pass);
     void Repaint(render::Box area);
     // Sends the canvas's pixels in `box` (canvas coordinates).
     void Present(render::Box box);

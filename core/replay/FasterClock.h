@@ -3,16 +3,16 @@
 #pragma once
 
 #include "ReplayEngine.h"
+#include "Speed.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace kritz {
 
 class FasterClock final : public ReplayClock {
 public:
-    // `speed` above 0; this clock reads 0 at the base clock's present moment.
-    FasterClock(ReplayClock& base, double speed)
+    // This clock reads 0 at the base clock's present moment.
+    FasterClock(ReplayClock& base, Speed speed)
         : m_base(base)
         , m_speed(speed)
         , m_start(base.NowMs())
@@ -20,31 +20,40 @@ public:
     }
 
     std::int64_t NowMs() override { return At(m_base.NowMs() - m_start); }
+    // A step's work takes real time at any pace.
+    std::int64_t RealMs() override { return m_base.RealMs(); }
 
     // The base clock's milliseconds until this clock has gone `ms` further,
-    // as a caller of the engine's Step waits; Idle stays Idle.
+    // as a caller of the engine's Step waits; Idle stays Idle, and so does a
+    // wait of more than about thirty thousand years.
     std::int64_t BaseMs(std::int64_t ms)
     {
-        const std::int64_t elapsed = m_base.NowMs() - m_start;
-        const double target = static_cast<double>(At(elapsed)) + static_cast<double>(ms);
-        const double base = std::ceil(target / m_speed);
-        if (ms == ReplayEngine::Idle || base > 1e15)
+        if (ms == ReplayEngine::Idle)
             return ReplayEngine::Idle;
-        // The quotient may round a millisecond short of the target.
-        auto wake = static_cast<std::int64_t>(base);
-        while (static_cast<double>(At(wake)) < target)
-            ++wake;
-        return wake > elapsed ? wake - elapsed : 0;
+        const std::int64_t elapsed = m_base.NowMs() - m_start;
+        // The first base moment at which this clock reads the target.
+        const Wide target = Wide{At(elapsed)} + ms;
+        const Wide wake = (target * m_speed.den + m_speed.num - 1) / m_speed.num;
+        if (wake > Wide{1'000'000'000'000'000})
+            return ReplayEngine::Idle;
+        return wake > elapsed ? static_cast<std::int64_t>(wake) - elapsed : 0;
     }
 
 private:
+    __extension__ using Wide = __int128;
+
+    // The product exact in 128 bits; the quotient fits for any pace a
+    // program allows.
     std::int64_t At(std::int64_t baseElapsed) const
     {
-        return static_cast<std::int64_t>(std::floor(static_cast<double>(baseElapsed) * m_speed));
+        const Wide scaled = Wide{baseElapsed} * m_speed.num;
+        const Wide den = m_speed.den;
+        // Floored, also before the start.
+        return static_cast<std::int64_t>(scaled >= 0 ? scaled / den : -((-scaled + den - 1) / den));
     }
 
     ReplayClock& m_base;
-    double m_speed;
+    Speed m_speed;
     std::int64_t m_start;
 };
 

@@ -5,22 +5,18 @@
 
 namespace kritz {
 
-namespace {
-
-// A step gives the message loop back after this long, even when more is due.
-constexpr std::int64_t StepBudgetMs = 8;
-
-}
-
 ReplayEngine::ReplayEngine(ReplayCanvas& canvas, ReplayClock& clock)
     : FDrawCanvas(canvas)
     , FClock(clock)
 {
-    FPen.SetColor(clBlack);
-    FPen.SetMode(TPenMode::pmCopy);
-    FPen.SetStyle(TPenStyle::psSolid);
-    FBrush.SetColor(clWhite);
-    FBrush.SetStyle(TBrushStyle::bsSolid);
+    SetDefaults();
+}
+
+void ReplayEngine::SetDefaults()
+{
+    // A black pen in copy mode, solid, width 1; a white solid brush.
+    FPen = TPen();
+    FBrush = TBrush();
     PenChanged();
     BrushChanged();
 }
@@ -47,6 +43,8 @@ void ReplayEngine::SetRecords(std::vector<DrawRecord> records)
 
 void ReplayEngine::Start()
 {
+    SetDefaults();
+    FPass = 1;
     FPlayIndex = 0;
     FBatchEnd = 0;
     FClearDue = false;
@@ -55,9 +53,15 @@ void ReplayEngine::Start()
     FBatchDue = FDue;
 }
 
-void ReplayEngine::StartAt(std::size_t index)
+void ReplayEngine::StartAt(std::size_t index, std::uint64_t pass)
 {
     Start();
+    if (pass > 1) {
+        for (const DrawRecord& record : FRecords)
+            PlayRecord(record);
+        ClearScreen();
+        FPass = pass;
+    }
     index = std::min(index, FRecords.size());
     // A batch cut at `index` goes on to its end.
     for (std::size_t lead = 0; lead < index;) {
@@ -78,8 +82,8 @@ std::int64_t ReplayEngine::Step()
 {
     if (FRecords.empty() || FEnded)
         return Idle;
-    const std::int64_t start = FClock.NowMs();
-    std::int64_t now = start;
+    const std::int64_t start = FClock.RealMs();
+    std::int64_t now = FClock.NowMs();
     while (FDue <= now) {
         if (FClearDue) {
             if (!FRepeat) {
@@ -87,6 +91,7 @@ std::int64_t ReplayEngine::Step()
                 return Idle;
             }
             ClearScreen();
+            ++FPass;
             FPlayIndex = 0;
             FClearDue = false;
             FBatchDue = FDue;
@@ -113,7 +118,7 @@ std::int64_t ReplayEngine::Step()
             }
         }
         now = FClock.NowMs();
-        if (now - start >= StepBudgetMs)
+        if (FClock.RealMs() - start >= StepBudgetMs)
             break;
     }
     return std::max<std::int64_t>(FDue - now, 0);

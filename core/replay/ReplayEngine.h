@@ -15,11 +15,15 @@
 
 namespace kritz {
 
-// Milliseconds on a monotonic clock.
+// Milliseconds on a monotonic clock: the replay's time.
 class ReplayClock {
 public:
     virtual ~ReplayClock() = default;
     virtual std::int64_t NowMs() = 0;
+    // Real milliseconds, on which the engine measures how long a step holds
+    // its caller: the replay's own, unless this clock runs at a pace of its
+    // own.
+    virtual std::int64_t RealMs() { return NowMs(); }
 };
 
 class ReplayEngine {
@@ -53,21 +57,32 @@ public:
     void SetRecords(std::vector<DrawRecord> records);
     const std::vector<DrawRecord>& Records() const { return FRecords; }
 
-    // Starts the first pass: the first batch is due one batch gap from now.
+    // Starts the first pass, pen and brush at the defaults: the first batch
+    // is due one batch gap from now.
     void Start();
-    // Starts the pass at record `index`, the records before it drawn at once
-    // and the rest on the timeline, for a canvas that replaces the one the
-    // pass was drawing on. Pen and brush start from the defaults; a pass
-    // started at its end holds again.
-    void StartAt(std::size_t index);
-    // Plays what is due, for a few milliseconds at most, and returns the
-    // milliseconds until more is due: 0 when it is already. A batch or clear
-    // that takes the timeline no time (its waits all cut to nothing) ends the
-    // step all the same, so that a caller that shows each step shows it.
+    // Starts pass `pass` (1 for the first) at record `index`, the records
+    // before it drawn at once and the rest on the timeline, for a canvas that
+    // replaces the one the pass was drawing on: the same picture as an
+    // engine that played on, since the canvas starts white. Pen and brush
+    // start from the defaults in the first pass; a later pass starts with
+    // what the whole drawing left them, as the clear between passes keeps
+    // them, so that one is drawn first and cleared. A pass started at its
+    // end holds again.
+    void StartAt(std::size_t index, std::uint64_t pass = 1);
+    // Plays what is due, for StepBudgetMs of real time at most, and returns
+    // the milliseconds until more is due: 0 when it is already. A batch or
+    // clear that takes the timeline no time (its waits all cut to nothing)
+    // ends the step all the same, so that a caller that shows each step
+    // shows it.
     std::int64_t Step();
     static constexpr std::int64_t Idle = std::numeric_limits<std::int64_t>::max();
+    // A step gives its caller's event loop back after this long, even when
+    // more is due.
+    static constexpr std::int64_t StepBudgetMs = 8;
 
     std::size_t PlayIndex() const { return FPlayIndex; }
+    // The pass under way: 1 for the first, one more after each clear.
+    std::uint64_t Pass() const { return FPass; }
 
     // Draws one record and returns the milliseconds to wait after it, uncut.
     std::uint32_t PlayRecord(const DrawRecord& record);
@@ -82,6 +97,7 @@ public:
     const TBrush& Brush() const { return FBrush; }
 
 private:
+    void SetDefaults();
     void PenChanged() { FDrawCanvas.SetPen(FPen); }
     void BrushChanged() { FDrawCanvas.SetBrush(FBrush); }
     // What a record of each group draws.
@@ -96,6 +112,7 @@ private:
     ReplayClock& FClock;
     std::vector<DrawRecord> FRecords;
     std::size_t FPlayIndex = 0;
+    std::uint64_t FPass = 1;
     Pacing FPacing;
     TPen FPen;
     TBrush FBrush;

@@ -4,17 +4,11 @@
 // held at the end.
 #pragma once
 
+#include "Speed.h"
+
 #include <cstdint>
 
 namespace kritz {
-
-// How many times faster than the pass, as an exact fraction: frame counts
-// and moments come from integers, so that a timelapse of a given duration
-// has exactly the frames that duration holds.
-struct Speed {
-    std::uint64_t num = 1;  // above 0
-    std::uint64_t den = 1;  // above 0
-};
 
 class TimelapsePlan {
 public:

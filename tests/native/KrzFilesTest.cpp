@@ -2,28 +2,21 @@
 // program where it matters: nothing replaced that is no regular file,
 // nothing left behind or exposed when a signal ends it, sizes from the file
 // that was opened.
+#include "Child.h"
 #include "ConvertScratch.h"
 #include "PosixFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace kritz {
 namespace {
@@ -32,76 +25,57 @@ namespace fs = std::filesystem;
 using test::Bytes;
 using test::ScratchDir;
 
-// krz convert as a child process.
-class KrzProcess {
+// krz as a child process, its output thrown away.
+class KrzProcess : public test::Child {
 public:
     explicit KrzProcess(std::vector<std::string> args)
+        : Child(WithKrz(std::move(args)))
     {
-        args.insert(args.begin(), KRZ_PATH);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        EXPECT_EQ(posix_spawn(&m_pid, KRZ_PATH, &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~KrzProcess()
-    {
-        if (!m_status) {
-            kill(m_pid, SIGKILL);
-            Wait();
-        }
     }
 
-    // Stops the program at the first moment it holds a file open in
-    // `folder` other than `except`, and returns that file's /proc link; empty
-    // when the program ended first.
+    // Stops the program at a moment it holds a file open in `folder` other
+    // than `except`, and returns that file's /proc link; empty when the
+    // program ended first.
     std::string StopWithFileOpenIn(const fs::path& folder, const fs::path& except)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            kill(m_pid, SIGSTOP);
-            int status = 0;
-            if (waitpid(m_pid, &status, WUNTRACED) != m_pid || !WIFSTOPPED(status)) {
-                m_status = status;
-                return {};
-            }
-            const fs::path fds = "/proc/" + std::to_string(m_pid) + "/fd";
-            std::error_code ec;
-            for (const auto& entry : fs::directory_iterator(fds, ec)) {
-                const std::string target = fs::read_symlink(entry.path(), ec).string();
-                if (target.starts_with(folder.string() + "/") && !target.starts_with(except.string()))
-                    return entry.path().string();
-            }
-            kill(m_pid, SIGCONT);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));  // one step of the program's work
-        }
-        return {};
+        std::string open;
+        // The file may be closed between a look and the stop: then it runs on.
+        WaitUntil([&] {
+            if (OpenIn(folder, except).empty() || !Stop())
+                return false;
+            open = OpenIn(folder, except);
+            if (open.empty())
+                Continue();
+            return !open.empty();
+        });
+        return open;
     }
 
-    void Signal(int signal)
+    // Sends `signal` to the stopped program and lets it take it.
+    void SignalStopped(int signal)
     {
-        kill(m_pid, signal);
-        kill(m_pid, SIGCONT);
-    }
-
-    int Wait()
-    {
-        if (!m_status) {
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-            m_status = status;
-        }
-        return *m_status;
+        Signal(signal);
+        Continue();
     }
 
 private:
-    pid_t m_pid = -1;
-    std::optional<int> m_status;
+    static std::vector<std::string> WithKrz(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), KRZ_PATH);
+        return args;
+    }
+
+    std::string OpenIn(const fs::path& folder, const fs::path& except) const
+    {
+        const fs::path fds = "/proc/" + std::to_string(Pid()) + "/fd";
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(fds, ec)) {
+            const std::string target = fs::read_symlink(entry.path(), ec).string();
+            if (target.starts_with(folder.string() + "/") && !target.starts_with(except.string()))
+                return entry.path().string();
+        }
+        return {};
+    }
 };
 
 // A source large enough that the program is caught in the middle of it.
@@ -128,7 +102,7 @@ TEST(KrzFiles, SignalsLeaveNoTemporaryAndTheDestinationAsItWas)
         ASSERT_EQ(stat(temporary.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 0777, 0600u) << "readable by its owner only while incomplete";
 
-        krz.Signal(signal);
+        krz.SignalStopped(signal);
         const int ended = krz.Wait();
         EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == signal) << signal;
         EXPECT_EQ(dir.Names(), (std::vector<std::string>{"dest.Krz", "src.Krz"})) << signal;

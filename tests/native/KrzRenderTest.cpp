@@ -244,6 +244,7 @@ TEST_F(KrzRender, FailuresNameTheirCause)
     } cases[] = {
         {{in, "-o", frames, "--speed", "1e-20"}, 2, "--speed needs a factor from 0.000000001 to 1000000"},
         {{in, "-o", frames, "--speed", "2000000"}, 2, "--speed needs a factor from 0.000000001 to 1000000"},
+        {{in, "-o", frames, "--speed", "1e20x"}, 2, "--speed needs a factor from 0.000000001 to 1000000"},
         {{in, "-o", frames, "--speed", "1e-9", "--hold-end", "0"}, 1,
          "would have 39900000000 frames, more than 999999"},
         {{in, "-o", frames, "--max-pause", "0", "--hold-end", "0"}, 1, "the replay takes no time with --max-pause 0"},
@@ -272,6 +273,7 @@ TEST_F(KrzRender, FrameCountsAreExact)
         {{"--fps", "30", "--duration", "0.7s", "--hold-end", "0"}, 21},
         // 180 ms at 0.3x: 6 frames 100 ms apart, the 7th would show 600 ms.
         {{"--fps", "10", "--speed", "0.3", "--max-pause", "30ms", "--hold-end", "0"}, 6},
+        {{"--fps", "10", "--speed", "0.3x", "--max-pause", "30ms", "--hold-end", "0"}, 6},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {dir / "two.Krz", "-o", dir / "f/"};

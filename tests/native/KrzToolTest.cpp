@@ -126,6 +126,35 @@ TEST_F(KrzTool, ExitStatusTellsUsageErrorsFromFailures)
     }
 }
 
+// The command comes first; --help after it asks for that command's help.
+TEST_F(KrzTool, CommandsAreKnownByNameAndEachHasItsHelp)
+{
+    const struct {
+        std::vector<std::string_view> args;
+        int status;
+        std::string_view starts;  // the output's on success, else the errors'
+    } cases[] = {
+        {{"bogus", "--json", "f"}, 2, "krz: unknown command 'bogus'\n"},
+        {{"--json", "f"}, 2, "krz: unknown command '--json'\n"},
+        {{"Info", "f"}, 2, "krz: unknown command 'Info'\n"},
+        {{"--help"}, 0, "usage: krz COMMAND"},
+        {{"info", "--help"}, 0, "usage: krz info FILE\n"},
+        {{"dump", "-h"}, 0, "usage: krz dump [--json] FILE\n"},
+        {{"convert", "--help"}, 0, "usage: krz convert SRC DST"},
+        {{"convert", "a.Krz", "b.Krz", "--from", "0x480", "--help"}, 0, "usage: krz convert SRC DST"},
+        {{"render", "--help"}, 0, "usage: krz render FILE -o OUT"},
+        {{"render", "f", "-o", "f.png", "-h"}, 0, "usage: krz render FILE -o OUT"},
+        {{"info", "--", "--help"}, 1, "krz: "},  // a file of that name
+    };
+    for (const auto& c : cases) {
+        const KrzRun r = Krz(c.args);
+        EXPECT_EQ(r.status, c.status) << testing::PrintToString(c.args);
+        EXPECT_TRUE((c.status == 0 ? r.out : r.err).starts_with(c.starts))
+            << testing::PrintToString(c.args) << ": " << r.out << r.err;
+        EXPECT_EQ(r.err.empty(), c.status == 0) << testing::PrintToString(c.args);
+    }
+}
+
 // After "--" every argument is a file, even one whose name starts with "-".
 TEST_F(KrzTool, ArgumentsAfterTheEndOfOptionsAreFiles)
 {

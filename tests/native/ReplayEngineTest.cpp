@@ -1,5 +1,6 @@
 #include "Batches.h"
 #include "FasterClock.h"
+#include "RasterCanvas.h"
 #include "ReplayEngine.h"
 #include "Timelapse.h"
 
@@ -61,6 +62,8 @@ public:
 
     std::string TakeLog() { return std::exchange(log, {}); }
 
+    // Moved a millisecond on by every call logged, when set: drawing takes time.
+    std::int64_t* ticks = nullptr;
     TPen pen_;
     TBrush brush_;
     std::map<std::pair<std::int32_t, std::int32_t>, TColor> pixels;
@@ -80,6 +83,8 @@ private:
         if (pen_.Width() != 1)
             line << " w" << pen_.Width();
         log += line.str() + ";";
+        if (ticks)
+            ++*ticks;
     }
     std::int64_t* m_clock;
 };
@@ -491,24 +496,122 @@ TEST_F(Engine, StartsAtARecordWithEverythingBeforeItDrawn)
     EXPECT_EQ(run(0, 10), "@10 MoveTo 1 1;@10 LineTo 1 1;") << "record 0 is a plain start";
 }
 
+TEST_F(Engine, AStartBeginsWithTheDefaults)
+{
+    engine.SetRecords({R(6, 6, 20).Set(ColorPointLayout{0, 1, 1})});
+    for (const bool at : {false, true}) {
+        Play(R(6, 13).Set(PenWidthRecord{4}));
+        Play(R(6, 20).Set(DrawingModesRecord{14, 2, 6}));
+        Play(R(6, 21).Set(ColorsRecord{0x112233, 0x445566}));
+        at ? engine.StartAt(1) : engine.Start();
+        EXPECT_EQ(canvas.pen_, TPen());
+        EXPECT_EQ(canvas.brush_, TBrush());
+        EXPECT_EQ(engine.Pass(), 1u);
+    }
+}
+
+// A re-fit lays a new canvas and starts a new engine on it where the old one
+// was. Pass 1 ends with a wide pen and a red hatched brush, which the clear
+// keeps: a later pass draws its first stroke and rectangle with them.
+TEST(Refit, DrawsWhatAnUninterruptedReplayDraws)
+{
+    const std::vector<DrawRecord> records = {
+        R(6, 6, 20).Set(ColorPointLayout{0x0000FF, 5, 5}),
+        R(6, 14, 20).Set(ColorPointLayout{0x0000FF, 40, 8}),
+        R(5, 25, 20).Set(BoxLayout{12, 10, 44, 30}),
+        R(6, 13).Set(PenWidthRecord{5}),
+        R(6, 20).Set(DrawingModesRecord{4, 0, 6}),
+        R(6, 21).Set(ColorsRecord{0x00AA00, 0x0000FF}),
+        R(6, 6, 20).Set(ColorPointLayout{0x00AA00, 50, 40}),
+        R(6, 14, 20).Set(ColorPointLayout{0x00AA00, 60, 44}),
+    };
+    const struct {
+        std::uint64_t pass;
+        std::size_t index;
+    } cases[] = {{1, 2}, {2, 0}, {2, 1}, {2, 3}, {2, 7}, {2, records.size()}, {3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pass " << c.pass << ", record " << c.index);
+        VirtualClock clock;
+        clock.now = 0;
+        render::RasterCanvas played(64, 48);
+        ReplayEngine engine(played, clock);
+        engine.SetRecords(records);
+        engine.SetAveragedDelays(false);
+        engine.Start();
+        while (engine.Pass() != c.pass || engine.PlayIndex() != c.index) {
+            ASSERT_LT(clock.now, 10000);
+            ++clock.now;
+            engine.Step();
+        }
+        render::RasterCanvas laid(64, 48);
+        ReplayEngine refit(laid, clock);
+        refit.SetRecords(records);
+        refit.SetAveragedDelays(false);
+        refit.StartAt(c.index, c.pass);
+        EXPECT_EQ(refit.Pass(), c.pass);
+        EXPECT_TRUE(std::ranges::equal(laid.Pixels(), played.Pixels())) << "as the re-fit starts";
+        // Both hold the finished pass.
+        engine.SetHoldEnd(3600000);
+        refit.SetHoldEnd(3600000);
+        while (engine.PlayIndex() < records.size() || refit.PlayIndex() < records.size()) {
+            ASSERT_LT(clock.now, 20000);
+            ++clock.now;
+            engine.Step();
+            refit.Step();
+        }
+        EXPECT_EQ(refit.Pass(), c.pass);
+        EXPECT_TRUE(std::ranges::equal(laid.Pixels(), played.Pixels())) << "at the end of the pass";
+    }
+}
+
+// At a hundredth of the recorded pace, with every wait cut to nothing, the
+// replay's clock barely moves while a step draws a long stroke: the step
+// still hands its caller's event loop back within the budget of real time.
+TEST(StepBudget, IsRealTimeWhateverTheSpeed)
+{
+    std::vector<DrawRecord> stroke = {R(6, 6).Set(ColorPointLayout{0, 1, 1})};
+    stroke.resize(2000, R(6, 14).Set(ColorPointLayout{0, 2, 2}));
+    for (const Speed speed : {Speed{1, 100}, Speed{1, 1}, Speed{5, 2}}) {
+        SCOPED_TRACE(testing::Message() << speed.num << "/" << speed.den);
+        VirtualClock real;  // a millisecond more with each call drawn
+        FasterClock clock(real, speed);
+        RecordingCanvas canvas;
+        canvas.ticks = &real.now;
+        ReplayEngine engine(canvas, clock);
+        engine.SetRecords(stroke);
+        engine.SetAveragedDelays(false);
+        engine.SetMaxWait(0);
+        engine.Start();
+        for (int step = 0; step < 3; ++step) {
+            const std::int64_t before = real.now;
+            const std::size_t played = engine.PlayIndex();
+            EXPECT_EQ(engine.Step(), 0) << "more is due";
+            EXPECT_LE(real.now - before, ReplayEngine::StepBudgetMs);
+            EXPECT_GT(engine.PlayIndex(), played);
+        }
+    }
+}
+
 TEST(FasterClock, RunsAtItsSpeedAndSaysHowLongToWait)
 {
-    for (const double speed : {0.3, 1.0, 2.5, 7.0, 1000.0}) {
+    for (const Speed speed : {Speed{3, 10}, Speed{1, 1}, Speed{5, 2}, Speed{7, 1}, Speed{1000, 1}, Speed{1, 100}}) {
+        SCOPED_TRACE(testing::Message() << speed.num << "/" << speed.den);
         VirtualClock base;
         FasterClock clock(base, speed);
         EXPECT_EQ(clock.NowMs(), 0);
         base.now += 2000;
-        EXPECT_EQ(clock.NowMs(), static_cast<std::int64_t>(2000 * speed));
+        EXPECT_EQ(clock.NowMs(), static_cast<std::int64_t>(2000 * speed.num / speed.den));
+        EXPECT_EQ(clock.RealMs(), base.now) << "real time passes at its own pace";
         for (const std::int64_t step : {0, 1, 13, 1000}) {
             base.now += 7;
             const std::int64_t now = clock.NowMs();
             // The wait is the shortest after which the clock has gone `step`.
             const std::int64_t wait = clock.BaseMs(step);
             base.now += wait;
-            EXPECT_GE(clock.NowMs(), now + step) << speed << " " << step;
+            EXPECT_GE(clock.NowMs(), now + step) << step;
             if (wait > 0) {
                 base.now -= 1;
-                EXPECT_LT(clock.NowMs(), now + step) << speed << " " << step;
+                EXPECT_LT(clock.NowMs(), now + step) << step;
                 base.now += 1;
             }
         }

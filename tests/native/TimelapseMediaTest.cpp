@@ -1,6 +1,7 @@
 // Timelapses through the real krz: each container read back with FFmpeg's
 // libraries (frame count, size, duration, the last picture), and an export
 // that is interrupted or runs out of disk leaves nothing behind.
+#include "Child.h"
 #include "ConvertScratch.h"
 #include "DrawRecord.h"
 #include "PngReader.h"
@@ -13,19 +14,14 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace kritz {
@@ -37,39 +33,23 @@ using test::ScratchDir;
 
 const std::string Sample = std::string(KRITZ_SAMPLES_DIR) + "/KritzSS.Krz";
 
-// krz as a child, its output thrown away and its errors into `errors`;
-// `fileLimit` bytes at most per file it writes, when set.
-pid_t Start(std::vector<std::string> args, rlim_t fileLimit = RLIM_INFINITY, const std::string& errors = "/dev/null")
-{
-    args.insert(args.begin(), KRZ_PATH);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const rlimit limit{fileLimit, fileLimit};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen(errors.c_str(), "w", stderr);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(KRZ_PATH, argv.data());
-        _exit(127);
+// krz as a child; its output into Output() when `options` say so.
+class Krz : public test::Child {
+public:
+    explicit Krz(std::vector<std::string> args, test::ChildOptions options = {})
+        : Child(WithKrz(std::move(args)), std::move(options))
+    {
     }
-    return pid;
-}
 
-int Finish(pid_t pid)
-{
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
-}
+private:
+    static std::vector<std::string> WithKrz(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), KRZ_PATH);
+        return args;
+    }
+};
 
-int RunKrz(std::vector<std::string> args, rlim_t fileLimit = RLIM_INFINITY, const std::string& errors = "/dev/null")
-{
-    return Finish(Start(std::move(args), fileLimit, errors));
-}
+int RunKrz(std::vector<std::string> args) { return Krz(std::move(args)).Wait(); }
 
 // Width x height RGB pixels, 3 bytes each.
 struct Rgb {
@@ -285,17 +265,18 @@ void WriteLongDrawing(const ScratchDir& dir)
     dir.Write("long.Krz", bytes);
 }
 
-// Waits until `ready` holds, for at most 20 s.
-template <class Ready>
-bool WaitFor(const Ready& ready)
+// The /proc link of a file `krz` holds open in `folder`, other than the
+// drawing; empty when there is none.
+fs::path OpenOutput(const test::Child& krz, const fs::path& folder)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const fs::path fds = "/proc/" + std::to_string(krz.Pid()) + "/fd";
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator(fds, ec)) {
+        const std::string target = fs::read_symlink(fd.path(), ec).string();
+        if (target.starts_with(folder.string() + "/") && !target.ends_with("long.Krz"))
+            return fd.path();
     }
-    return true;
+    return {};
 }
 
 TEST(TimelapseMedia, InterruptedOrFailedExportsLeaveNothingBehind)
@@ -311,51 +292,44 @@ TEST(TimelapseMedia, InterruptedOrFailedExportsLeaveNothingBehind)
         return args;
     };
 
-    // A video: the replacement is open (unnamed) while frames are encoded.
+    // A video: the replacement is open (unnamed) while frames are encoded;
+    // once it holds data, the encoder is under way.
     for (const int signal : {SIGINT, SIGTERM}) {
-        const pid_t krz = Start(render("old.mp4"));
-        const fs::path fds = "/proc/" + std::to_string(krz) + "/fd";
-        ASSERT_TRUE(WaitFor([&] {
+        Krz krz(render("old.mp4"));
+        ASSERT_TRUE(krz.WaitUntil([&] {
             std::error_code ec;
-            for (const auto& fd : fs::directory_iterator(fds, ec)) {
-                const std::string target = fs::read_symlink(fd.path(), ec).string();
-                if (target.starts_with(dir.Path().string() + "/") && !target.ends_with("long.Krz"))
-                    return true;
-            }
-            return false;
+            const fs::path output = OpenOutput(krz, dir.Path());
+            return !output.empty() && fs::file_size(output, ec) > 0 && !ec;
         }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // some frames in
-        kill(krz, signal);
-        const int status = Finish(krz);
+        krz.Signal(signal);
+        const int status = krz.Wait();
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
         EXPECT_EQ(dir.Names(), names);
         EXPECT_EQ(dir.Read("old.mp4"), (Bytes{1, 2, 3}));
     }
 
     // Frames: the folder beside the destination goes, with its frames.
-    const pid_t krz = Start(render("frames/"));
-    ASSERT_TRUE(WaitFor([&] {
+    Krz krz(render("frames/"));
+    ASSERT_TRUE(krz.WaitUntil([&] {
         for (const auto& entry : fs::directory_iterator(dir.Path())) {
             if (entry.is_directory() && std::distance(fs::directory_iterator(entry.path()), {}) >= 3)
                 return true;
         }
         return false;
     }));
-    kill(krz, SIGINT);
-    const int status = Finish(krz);
+    krz.Signal(SIGINT);
+    const int status = krz.Wait();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
     EXPECT_EQ(dir.Names(), names);
 
     // A disk that fills up: the export fails with the system's reason, and
     // the old file stays.
-    ScratchDir logs;
     for (const std::string out : {"old.mp4", "new.gif", "frames/"}) {
-        EXPECT_EQ(RunKrz(render(out), 20000, logs / "err"), 1 << 8) << out;
+        Krz full(render(out), {.captureOutput = true, .fileSizeLimit = 20000});
+        EXPECT_EQ(full.Wait(), 1 << 8) << out;
         EXPECT_EQ(dir.Names(), names) << out;
         EXPECT_EQ(dir.Read("old.mp4"), (Bytes{1, 2, 3})) << out;
-        const Bytes err = logs.Read("err");
-        EXPECT_NE(std::string(err.begin(), err.end()).find(std::strerror(EFBIG)), std::string::npos)
-            << out << ": " << std::string(err.begin(), err.end());
+        EXPECT_NE(full.Output().find(std::strerror(EFBIG)), std::string::npos) << out << ": " << full.Output();
     }
 }
 

@@ -2,6 +2,7 @@
 // a window the test made (named by -window-id, or by XSCREENSAVER_WINDOW
 // with -root) against krz render of the same drawing at the same size and
 // fit, pixel for pixel; a resize; a playlist; and how it ends.
+#include "Child.h"
 #include "Drawing.h"
 #include "DrawRecord.h"
 #include "PngReader.h"
@@ -15,10 +16,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,7 +32,6 @@
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -42,10 +40,7 @@ namespace kritz {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-// Long enough for a loaded machine, short of the test's time limit.
-constexpr auto Patience = std::chrono::seconds(20);
 // A test's window before kritz paints it: magenta, a colour the drawings
 // here never have, alike in the server's pixels and the canvas's words.
 constexpr std::uint32_t Unpainted = 0xFF00FF;
@@ -69,63 +64,6 @@ public:
 
 private:
     fs::path m_path;
-};
-
-// A program started with its own environment, its output in a file; killed
-// if it still runs when the object goes.
-class Child {
-public:
-    // Inherits every descriptor not marked close-on-exec.
-    Child(std::vector<std::string> args, const std::vector<std::string>& environment, const std::string& output)
-    {
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env = environment;
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        EXPECT_EQ(posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0) << args[0];
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child()
-    {
-        if (!m_status && m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    void Signal(int signal) const { kill(m_pid, signal); }
-
-    // The wait status once the program has ended, within `limit`.
-    std::optional<int> End(Clock::duration limit)
-    {
-        const auto deadline = Clock::now() + limit;
-        while (!m_status) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
-                m_status = status;
-            else if (Clock::now() >= deadline)
-                break;
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return m_status;
-    }
-    bool Running() { return !End(Clock::duration::zero()); }
-
-private:
-    pid_t m_pid = -1;
-    std::optional<int> m_status;
 };
 
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& set)
@@ -159,7 +97,7 @@ public:
                                          "-nolisten", "tcp", "-noreset"};
         if (!sharedMemory)
             args.insert(args.end(), {"-extension", "MIT-SHM"});
-        m_server.emplace(args, EnvironmentWith({}), m_scratch / "server.log");
+        m_server.emplace(args, test::ChildOptions{.environment = EnvironmentWith({}), .captureOutput = true});
         close(fds[1]);
         // The server writes its display number once it takes connections.
         std::string number;
@@ -193,7 +131,7 @@ public:
     {
         XCloseDisplay(std::exchange(m_display, nullptr));
         m_server->Signal(SIGTERM);
-        m_server->End(Patience);
+        m_server->End();
     }
 
     Window MakeWindow(int width, int height)
@@ -236,17 +174,12 @@ public:
     // never does in time.
     bool Shows(Window window, const std::function<bool(const Picture&)>& holds)
     {
-        for (const auto deadline = Clock::now() + Patience; Clock::now() < deadline;) {
-            if (holds(Pixels(window)))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return m_server->WaitUntil([&] { return holds(Pixels(window)); }, test::Patience,
+                                   std::chrono::milliseconds(20));
     }
 
 private:
-    Scratch m_scratch;
-    std::optional<Child> m_server;
+    std::optional<test::Child> m_server;
     std::string m_name;
     Display* m_display = nullptr;
 };
@@ -278,8 +211,8 @@ Picture KrzRender(const Scratch& scratch, const std::string& drawing, std::vecto
     const std::string png = scratch / "expected.png";
     std::vector<std::string> args = {KRZ_PATH, "render", drawing, "-o", png};
     args.insert(args.end(), sizeArgs.begin(), sizeArgs.end());
-    Child krz(args, EnvironmentWith({}), scratch / "krz.log");
-    const auto status = krz.End(Patience);
+    test::Child krz(args, {.environment = EnvironmentWith({}), .captureOutput = true});
+    const auto status = krz.End();
     EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "krz render failed";
     Picture picture;
     int channels = 0;
@@ -302,9 +235,9 @@ std::string Hex(Window window)
 struct Kritz {
     Kritz(const VirtualServer& server, Window window, bool byVariable, std::vector<std::string> options)
         : program(Args(window, byVariable, std::move(options)),
-                  EnvironmentWith({"DISPLAY=" + server.Name(),
-                                   byVariable ? "XSCREENSAVER_WINDOW=" + Hex(window) : "KRITZ_TEST=1"}),
-                  scratch / "kritz.log")
+                  {.environment = EnvironmentWith({"DISPLAY=" + server.Name(),
+                                                   byVariable ? "XSCREENSAVER_WINDOW=" + Hex(window) : "KRITZ_TEST=1"}),
+                   .captureOutput = true})
     {
     }
     static std::vector<std::string> Args(Window window, bool byVariable, std::vector<std::string> options)
@@ -317,14 +250,9 @@ struct Kritz {
         args.insert(args.end(), options.begin(), options.end());
         return args;
     }
-    std::string Output() const
-    {
-        std::ifstream in(scratch / "kritz.log");
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string Output() const { return program.Output(); }
 
-    Scratch scratch;
-    Child program;
+    test::Child program;
 };
 
 const std::string Sample = KRITZ_SAMPLES_DIR "/KritzSS.Krz";
@@ -570,16 +498,16 @@ TEST(KritzX, EndsSoonWhenItsWindowGoesASignalComesOrTheServerEnds)
 {
     const struct {
         const char* what;
-        std::function<void(VirtualServer&, Window, Child&)> end;
+        std::function<void(VirtualServer&, Window, test::Child&)> end;
     } cases[] = {
         {"window destroyed",
-         [](VirtualServer& s, Window w, Child&) {
+         [](VirtualServer& s, Window w, test::Child&) {
              XDestroyWindow(s.Connection(), w);
              XSync(s.Connection(), False);
          }},
-        {"SIGTERM", [](VirtualServer&, Window, Child& kritz) { kritz.Signal(SIGTERM); }},
-        {"SIGINT", [](VirtualServer&, Window, Child& kritz) { kritz.Signal(SIGINT); }},
-        {"server ended", [](VirtualServer& s, Window, Child&) { s.Stop(); }},
+        {"SIGTERM", [](VirtualServer&, Window, test::Child& kritz) { kritz.Signal(SIGTERM); }},
+        {"SIGINT", [](VirtualServer&, Window, test::Child& kritz) { kritz.Signal(SIGINT); }},
+        {"server ended", [](VirtualServer& s, Window, test::Child&) { s.Stop(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -600,7 +528,7 @@ TEST(KritzX, RefusesAVisualItCannotDrawOn)
     VirtualServer server("320x240x16");
     const Window window = server.MakeWindow(100, 100);
     Kritz kritz(server, window, true, {"--file", Sample});
-    const auto status = kritz.program.End(Patience);
+    const auto status = kritz.program.End();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
     EXPECT_NE(kritz.Output().find("not TrueColor of 32 bits"), std::string::npos) << kritz.Output();

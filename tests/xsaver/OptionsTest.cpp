@@ -41,7 +41,10 @@ TEST(Options, HackConventionsAndReplayOptions)
         {{"-fps", "--fullscreen"}, [](auto& o) { return o.fps && o.fullscreen; }},
         {{"--file", "a b.Krz"}, [](auto& o) { return o.file == "a b.Krz"; }},
         {{"-dir=/d", "-shuffle"}, [](auto& o) { return o.dir == "/d" && o.shuffle; }},
-        {{"--speed", "2.5", "--averaged-delays"}, [](auto& o) { return o.speed == 2.5 && o.averagedDelays; }},
+        {{"--speed", "2.5", "--averaged-delays"}, [](auto& o) { return o.speed == Speed{5, 2} && o.averagedDelays; }},
+        {{"--speed=2.5x"}, [](auto& o) { return o.speed == Speed{5, 2}; }},
+        {{"--speed", "0.01"}, [](auto& o) { return o.speed == Speed{1, 100}; }},
+        {{"--speed", "1e3"}, [](auto& o) { return o.speed == Speed{1000, 1}; }},
         {{"--max-pause", "800ms", "--hold-end", "0"}, [](auto& o) { return o.maxPauseMs == 800 && o.holdEndMs == 0; }},
         {{"--max-pause", "2000h"}, [](auto& o) { return o.maxPauseMs == NoMaxWait; }},
         {{"--actual-size", "--size", "320x200"},
@@ -62,7 +65,8 @@ TEST(Options, UsageErrors)
     const std::vector<std::string> cases[] = {
         {"--frobnicate"},       {"drawing.Krz"},       {"--file"},           {"-root=1"},
         {"-window-id", "0"},    {"-window-id", "12x"}, {"-window-id", "0x"}, {"-window-id", "4294967296"},
-        {"--speed", "0"},       {"--speed", "1001"},   {"--speed", "fast"},  {"--speed", "1e2"},
+        {"--speed", "0"},       {"--speed", "1001"},   {"--speed", "fast"},  {"--speed", "1e4"},
+        {"--speed", "1000.5"},  {"--speed", "0.0099x"}, {"--speed", "2X"},
         {"--hold-end", "-1s"},  {"--max-pause", "soon"}, {"--size", "0x5"},  {"--size", "640"},
     };
     for (const auto& args : cases) {

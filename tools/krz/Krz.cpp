@@ -8,6 +8,7 @@
 #include "PlatformFiles.h"
 #include "RecordIo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ostream>
 #include <string>
@@ -41,6 +42,54 @@ commands:
                       krz render --help lists its options
   --help              this text
 )";
+
+constexpr std::string_view InfoUsage = R"(usage: krz info FILE
+
+Summarises FILE: the number of records, records by kind, the bounding box
+of the coordinates, the total time with recorded and with averaged delays,
+the batches and the replay's duration.
+)";
+
+constexpr std::string_view DumpUsage = R"(usage: krz dump [--json] FILE
+
+Lists FILE's records in file order, one a line, each with its batch.
+  --json    one JSON object per line
+)";
+
+constexpr std::string_view ConvertUsage = R"(usage: krz convert SRC DST [--from WIDTHxHEIGHT] [--to WIDTHxHEIGHT] [--force]
+
+Rewrites SRC, recorded on a screen of one size, for a screen of another
+size into DST.
+  --from WIDTHxHEIGHT  the screen SRC was recorded on; default 640x480
+  --to WIDTHxHEIGHT    the screen DST is for; default 1024x768
+  --force              replaces a read-only DST too
+An existing DST is replaced only by a whole file. The exit status is 0 only
+when DST was created.
+)";
+
+struct Command {
+    std::string_view name;
+    std::string_view usage;  // its --help
+};
+
+std::span<const Command> Commands()
+{
+    static const Command commands[] = {
+        {"info", InfoUsage}, {"dump", DumpUsage}, {"convert", ConvertUsage}, {"render", RenderUsage}};
+    return commands;
+}
+
+// --help or -h among a command's options; after "--" it names a file.
+bool AsksForHelp(std::span<const std::string_view> args)
+{
+    for (const std::string_view arg : args) {
+        if (arg == "--")
+            return false;
+        if (arg == "--help" || arg == "-h")
+            return true;
+    }
+    return false;
+}
 
 int UsageError(std::ostream& err, std::string_view why)
 {
@@ -80,11 +129,14 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
         out << Usage;
         return 0;
     }
+    const auto known = std::ranges::find(Commands(), command, &Command::name);
+    if (known == Commands().end())
+        return UsageError(err, "unknown command '" + std::string(command) + "'");
+    if (AsksForHelp(args.subspan(1))) {
+        out << known->usage;
+        return 0;
+    }
     if (command == "render") {
-        if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
-            out << RenderUsage;
-            return 0;
-        }
         std::string why;
         const auto options = ParseRenderArgs(args.subspan(1), why);
         if (!options)
@@ -115,8 +167,6 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
         return UsageError(err, "more than one file given");
     const bool json = !split->flags.empty();
     const std::string_view path = split->operands.empty() ? std::string_view() : split->operands[0];
-    if (command != "info" && command != "dump")
-        return UsageError(err, "unknown command '" + std::string(command) + "'");
     if (path.empty())
         return UsageError(err, "no file given");
 

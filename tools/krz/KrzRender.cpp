@@ -11,6 +11,7 @@
 #include "Png.h"
 #include "RasterCanvas.h"
 #include "RecordIo.h"
+#include "Speed.h"
 #include "Text.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ a timelapse:
   --fps N           frames per second, 1 to 120 (a GIF at most 50);
                     default 30
   --speed X         X times faster than the drawing was made, 0.000000001
-                    to 1000000
+                    to 1000000, such as 2, 0.5 or 2.5x
   --duration TIME   the whole replay in that long instead; by default a
                     replay longer than 30s is sped up to last 30s
   --hold-end TIME   the finished picture stays at the end; default 3s
@@ -88,61 +89,10 @@ constexpr std::uint64_t MaxTimeMs = 24ull * 3600 * 1000;
 constexpr std::uint64_t MaxHoldMs = 3600ull * 1000;
 constexpr std::uint32_t MaxFps = 120;
 
-// "2", "2.5", "2.5x" or "1e-3": 1e-9 to a million, as an exact fraction.
 // Below 1e-9, even a pass of one millisecond at one frame a second takes
-// more frames than a timelapse may have. Digits past the 18th decimal place
-// are dropped: the fraction's denominator stays within 64 bits.
-std::optional<Speed> ParseSpeed(std::string_view text)
-{
-    constexpr int MaxDecimals = 18;
-    text = TrimControls(text);
-    if (text.ends_with('x'))
-        text.remove_suffix(1);
-    std::uint64_t digits = 0;  // the significant digits, at most 18
-    int exponent = 0;          // the value is digits * 10^exponent
-    bool any = false, point = false;
-    std::size_t i = 0;
-    for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || (text[i] == '.' && !point)); ++i) {
-        if (text[i] == '.') {
-            point = true;
-            continue;
-        }
-        any = true;
-        if (digits < 100000000000000000ull) {
-            digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
-            exponent -= point;
-        } else {
-            exponent += !point;
-        }
-    }
-    if (!any)
-        return std::nullopt;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        const auto power = ParseInt32(text.substr(i + 1));
-        if (!power || *power < -1000 || *power > 1000)
-            return std::nullopt;
-        exponent += *power;
-    } else if (i != text.size()) {
-        return std::nullopt;
-    }
-    for (; exponent < -MaxDecimals && digits > 0; ++exponent)
-        digits /= 10;
-    for (; digits > 0 && digits % 10 == 0 && exponent < 0; ++exponent)
-        digits /= 10;
-    if (digits == 0 || exponent > 6)
-        return std::nullopt;
-    // 1e-9 <= num / den <= 1e6, in 128 bits: num is at most 10^24 here.
-    __extension__ using Wide = unsigned __int128;
-    Wide num = digits;
-    std::uint64_t den = 1;
-    for (; exponent > 0; --exponent)
-        num *= 10;
-    for (; exponent < 0; ++exponent)
-        den *= 10;
-    if (num * 1000000000 < den || num > Wide{den} * 1000000)
-        return std::nullopt;
-    return Speed{static_cast<std::uint64_t>(num), den};
-}
+// more frames than a timelapse may have.
+constexpr Speed SlowestSpeed{1, 1000000000};
+constexpr Speed FastestSpeed{1000000, 1};
 
 std::string Lower(std::string_view text)
 {
@@ -255,7 +205,7 @@ std::optional<RenderOptions> ParseRenderArgs(std::span<const std::string_view> a
         } else if (name == "--speed") {
             timelapseOnly = name;
             options.speed = ParseSpeed(value);
-            if (!options.speed) {
+            if (!options.speed || *options.speed < SlowestSpeed || *options.speed > FastestSpeed) {
                 why = Needs(name, "a factor from 0.000000001 to 1000000, such as 2 or 0.5", value);
                 return std::nullopt;
             }
