@@ -154,6 +154,32 @@ TEST(KrzFiles, CompleteFileTakesTheDestinationsPermissions)
     EXPECT_EQ(dir.Read("new.Krz"), Bytes(24, 0));
 }
 
+// A write the system cuts short fails with its reason, and leaves nothing.
+TEST(KrzFiles, WriteBeyondTheFileSizeLimitSaysWhy)
+{
+    ScratchDir dir;
+    dir.Write("src.Krz", Bytes(12 * 1000, 0));
+    const std::string errors = dir / "errors.txt";
+    // 512 bytes at most per file; past that a write fails instead of
+    // ending the program.
+    std::vector<std::string> args = {"/bin/sh", "-c", "ulimit -f 1 && trap '' XFSZ && exec \"$0\" \"$@\" 2>\"$ERRORS\"",
+                                     KRZ_PATH, "convert", dir / "src.Krz", dir / "dest.Krz"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ASSERT_EQ(setenv("ERRORS", errors.c_str(), 1), 0);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    std::ifstream in(errors);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(said, "Unable to complete the conversion: cannot write '" + dir / "dest.Krz" + "': File too large\n");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"errors.txt", "src.Krz"}));
+}
+
 // Replacing a pipe or a device by a file would break whatever uses it.
 TEST(KrzFiles, DestinationThatIsNoRegularFileIsRefused)
 {
