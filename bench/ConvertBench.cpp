@@ -64,11 +64,11 @@ void BM_Convert(benchmark::State& state)
 {
     const Workspace& files = Files();
     PosixFiles native;
-    const ConversionInputs inputs{files.Source(), "", files.Dest(), "", "640", "480", "1024", "768"};
+    const ConversionRequest request{files.Source(), files.Dest(), Factor::Ratio(1024, 640), Factor::Ratio(768, 480)};
     for (auto _ : state) {
-        const ConversionOutcome outcome = ConvertAnimation(inputs, native);
+        const ConversionOutcome outcome = ConvertAnimation(request, native);
         if (outcome.kind != OutcomeKind::Created)
-            state.SkipWithError(outcome.message.c_str());
+            state.SkipWithError(outcome.detail.c_str());
     }
     state.SetBytesProcessed(state.iterations() * files.Bytes());
 }

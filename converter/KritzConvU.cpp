@@ -1,7 +1,7 @@
 #include "KritzConvU.h"
 
 #include "Application.h"
-#include "Conversion.h"
+#include "Inputs.h"
 #include "Win32Files.h"
 
 namespace kritz::converter {
@@ -109,10 +109,9 @@ void TfrmMain::ConvertAnimation()
         edSrcWidth.Text(),  edSrcHeight.Text(),  edDestWidth.Text(), edDestHeight.Text(),
     };
     Win32Files files;
-    const ConversionOutcome outcome = kritz::ConvertAnimation(inputs, files);
-    if (outcome.kind == OutcomeKind::InputError)
-        throw InputError(outcome.message);
-    ShowMsg(outcome.message, outcome.kind == OutcomeKind::Created ? MB_ICONINFORMATION : MB_ICONSTOP);
+    // An InputError goes on to the application's default error report.
+    const WindowMessage message = ConvertFromWindow(inputs, files);
+    ShowMsg(std::string(message.text), message.icon == MessageIcon::Information ? MB_ICONINFORMATION : MB_ICONSTOP);
 }
 
 void TfrmMain::ShowMsg(const std::string& text, UINT icon)

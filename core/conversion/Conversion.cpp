@@ -70,8 +70,7 @@ bool WriteNext(BlockRing& ring, Replacement& replacement, std::uint64_t& written
     if (block.empty())
         return false;
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(block.data()), block.size_bytes());
-    if (replacement.Write(bytes) != bytes.size())
-        throw ConversionFailure("the destination could not be written");
+    replacement.Write(bytes);
     written += block.size();
     ring.Release();
     return true;
@@ -141,33 +140,20 @@ void Rewrite(ConversionFiles& files, const std::string& sourcePath, const std::s
 
 }
 
-ConversionOutcome ConvertAnimation(const ConversionInputs& inputs, ConversionFiles& files)
+ConversionOutcome ConvertAnimation(const ConversionRequest& request, ConversionFiles& files)
 {
-    const std::string sourcePath = SourcePath(inputs.sourceEdit, inputs.sourceDialog);
-    if (!files.IsFile(sourcePath))
-        return {OutcomeKind::SourceMissing, std::string(SourceMissingText), {}};
-    const std::string destPath = DestinationPath(inputs.destEdit, inputs.destDialog);
-
-    Factor horizontal;
-    Factor vertical;
+    if (!files.IsFile(request.source))
+        return {OutcomeKind::SourceMissing, {}};
     try {
-        horizontal = AxisFactor(inputs.destWidth, inputs.sourceWidth);
-        vertical = AxisFactor(inputs.destHeight, inputs.sourceHeight);
-    } catch (const InputError& e) {
-        return {OutcomeKind::InputError, e.what(), {}};
-    }
-
-    // Every failure reads alike in the message; its cause goes to the detail.
-    try {
-        Rewrite(files, sourcePath, destPath, Rescaler(horizontal, vertical));
+        Rewrite(files, request.source, request.destination, Rescaler(request.horizontal, request.vertical));
     } catch (const std::bad_alloc&) {
-        return {OutcomeKind::Failed, std::string(FailedText), "out of memory"};
+        return {OutcomeKind::Failed, "out of memory"};
     } catch (const std::exception& e) {
-        return {OutcomeKind::Failed, std::string(FailedText), e.what()};
+        return {OutcomeKind::Failed, e.what()};
     } catch (...) {
-        return {OutcomeKind::Failed, std::string(FailedText), "unknown error"};
+        return {OutcomeKind::Failed, "unknown error"};
     }
-    return {OutcomeKind::Created, std::string(CreatedText), {}};
+    return {OutcomeKind::Created, {}};
 }
 
 }

@@ -1,41 +1,39 @@
-// One run of the resolution converter, apart from any window: it takes the
-// texts of the window's controls and ends in exactly one outcome, which the
-// caller shows.
+// One run of the resolution conversion, apart from any window or command
+// line: it takes typed paths and factors, which each front end makes from what
+// its user gave, and ends in exactly one outcome, which the front end shows.
 #pragma once
 
 #include "ConversionFiles.h"
-#include "Inputs.h"
+#include "Factor.h"
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace kritz {
 
-inline constexpr std::string_view SourceMissingText = "Unable to find the source animation";
-inline constexpr std::string_view CreatedText = "File created";
-inline constexpr std::string_view FailedText = "Unable to complete the conversion";
+struct ConversionRequest {
+    std::string source;       // the animation to read; never changed
+    std::string destination;  // the file to create or replace
+    Factor horizontal;        // destination size / source size, on each axis
+    Factor vertical;
+};
 
 enum class OutcomeKind : std::uint8_t {
     SourceMissing, // no file at the source path; nothing read or created
-    InputError,    // a size text the conversion cannot use; no file opened
     Created,       // every record converted and the destination in place
     Failed,        // opening, converting or closing failed; no file changed
 };
 
 struct ConversionOutcome {
     OutcomeKind kind;
-    // The text the window shows. For an input error it lacks the full stop
-    // that the window's default error report appends.
-    std::string message;
-    // Why a conversion failed, for those who can show more than the window
-    // (the operating system's words for a full disk, say); empty otherwise.
+    // Why a conversion failed, in the operating system's words where it
+    // gave them (a full disk, say); empty otherwise.
     std::string detail;
 };
 
 // Converts the source animation into the destination for another screen
 // size. The files come from `files`; the source is never changed, and the
 // destination is replaced only when the whole conversion has succeeded.
-ConversionOutcome ConvertAnimation(const ConversionInputs& inputs, ConversionFiles& files);
+ConversionOutcome ConvertAnimation(const ConversionRequest& request, ConversionFiles& files);
 
 }

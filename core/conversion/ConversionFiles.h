@@ -1,6 +1,6 @@
 // The file operations a conversion needs, so that each platform brings its
-// own: POSIX files (PosixFiles.h), and the Win32 file API in the Windows
-// converter and krz.exe.
+// own (platform/: POSIX files, and the Win32 file API for the Windows
+// converter and krz.exe).
 //
 // A conversion never writes its destination in place. It writes a
 // replacement beside it, in the same folder, and moves that over the
@@ -50,9 +50,9 @@ public:
     Replacement(const Replacement&) = delete;
     Replacement& operator=(const Replacement&) = delete;
 
-    // Writes bytes and returns how many were stored; fewer on a failure, for
-    // example a full disk. May throw.
-    virtual std::size_t Write(std::span<const std::uint8_t> bytes) = 0;
+    // Stores every byte, or throws IoError in the system's words (a full
+    // disk, say); nothing less.
+    virtual void Write(std::span<const std::uint8_t> bytes) = 0;
     // Moves where the next Write goes, for formats that fill in a header
     // once the rest is written. Throws when it cannot.
     virtual void Seek(std::uint64_t offset) = 0;

@@ -4,6 +4,13 @@
 
 namespace kritz::render {
 
+namespace {
+
+// A row as an index into the tables: size_t is 32 bits wide on some targets.
+std::size_t Index(std::int64_t r) { return static_cast<std::size_t>(r); }
+
+}
+
 EllipseRing::EllipseRing(const EllipseSpans& ellipse)
     : m_ellipse(ellipse)
     , m_middle((ellipse.Height() - 1) / 2)
@@ -14,13 +21,13 @@ EllipseRing::EllipseRing(const EllipseSpans& ellipse)
     m_leftBelow.assign(height + 1, 0);
     m_rightBelow.assign(height + 1, 0);
     for (std::int64_t r = m_middle; r >= 0; --r)
-        m_rightAbove[r] = m_rightAbove[r + 1] + RightCount(r);
+        m_rightAbove[Index(r)] = m_rightAbove[Index(r + 1)] + RightCount(r);
     for (std::int64_t r = 0; r <= m_middle; ++r)
-        m_leftAbove[r + 1] = m_leftAbove[r] + LeftCount(r);
+        m_leftAbove[Index(r + 1)] = m_leftAbove[Index(r)] + LeftCount(r);
     for (std::int64_t r = m_middle + 1; r < ellipse.Height(); ++r)
-        m_leftBelow[r + 1] = m_leftBelow[r] + LeftCount(r);
+        m_leftBelow[Index(r + 1)] = m_leftBelow[Index(r)] + LeftCount(r);
     for (std::int64_t r = ellipse.Height() - 1; r > m_middle; --r)
-        m_rightBelow[r - 1] = m_rightBelow[r] + RightCount(r);
+        m_rightBelow[Index(r - 1)] = m_rightBelow[Index(r)] + RightCount(r);
 }
 
 // A pixel is inside when its four neighbours belong to the shape.
@@ -63,12 +70,12 @@ std::int64_t EllipseRing::Step(std::int64_t r, std::int64_t x) const
     const std::int64_t half = m_ellipse.Width() / 2;
     const bool right = x >= half;
     if (r <= m_middle && right)
-        return m_rightAbove[r + 1] + CountIn(r, {x + 1, m_ellipse.Width()});
+        return m_rightAbove[Index(r + 1)] + CountIn(r, {x + 1, m_ellipse.Width()});
     if (r <= m_middle)
-        return m_rightAbove[0] + m_leftAbove[r] + CountIn(r, {x + 1, half});
+        return m_rightAbove[0] + m_leftAbove[Index(r)] + CountIn(r, {x + 1, half});
     if (!right)
-        return m_rightAbove[0] + m_leftAbove[m_middle + 1] + m_leftBelow[r] + CountIn(r, {0, x});
-    return m_rightAbove[0] + m_leftAbove[m_middle + 1] + m_leftBelow[m_ellipse.Height()] + m_rightBelow[r] +
+        return m_rightAbove[0] + m_leftAbove[Index(m_middle + 1)] + m_leftBelow[Index(r)] + CountIn(r, {0, x});
+    return m_rightAbove[0] + m_leftAbove[Index(m_middle + 1)] + m_leftBelow[Index(m_ellipse.Height())] + m_rightBelow[Index(r)] +
            CountIn(r, {half, x});
 }
 

@@ -1,4 +1,4 @@
-// Any file bytes and any size texts through the conversion krz convert runs,
+// Any file bytes and any sizes through the conversion krz convert runs,
 // in memory: no crash, and on every run an output of exactly the whole
 // records, whose bytes other than coordinates are the source's.
 #include "Conversion.h"
@@ -6,27 +6,24 @@
 #include "MemoryFiles.h"
 
 #include <cstdlib>
-#include <string>
 
 namespace {
 
 using namespace kritz;
 
-// A size text from two bytes: mostly plausible numbers, now and then zero,
-// negative, huge or not a number at all.
-std::string SizeText(std::uint8_t a, std::uint8_t b)
+// A size from two bytes: mostly plausible, now and then zero, negative or
+// around the 32-bit limit.
+std::int32_t Size(std::uint8_t a, std::uint8_t b)
 {
     switch (a % 8) {
     case 0:
-        return "0";
+        return 0;
     case 1:
-        return "-" + std::to_string(b);
+        return -b;
     case 2:
-        return std::to_string(2147483600LL + b);  // around the 32-bit limit
-    case 3:
-        return std::string(1, static_cast<char>(b));
+        return static_cast<std::int32_t>(2147483600LL + b);
     default:
-        return std::to_string(a * 256 + b);
+        return a * 256 + b;
     }
 }
 
@@ -47,9 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.files["src.Krz"] = source;
     files.files["dest.Krz"] = {1, 2, 3};
     files.unknownSize = data[8] & 1;
-    const ConversionInputs inputs{"src.Krz", "", "dest.Krz", "", SizeText(data[0], data[1]), SizeText(data[2], data[3]),
-                                  SizeText(data[4], data[5]), SizeText(data[6], data[7])};
-    const ConversionOutcome outcome = ConvertAnimation(inputs, files);
+    const std::int32_t sourceWidth = Size(data[0], data[1]);
+    const std::int32_t sourceHeight = Size(data[2], data[3]);
+    if (sourceWidth == 0 || sourceHeight == 0)
+        return 0;
+    const ConversionRequest request{"src.Krz", "dest.Krz", Factor::Ratio(Size(data[4], data[5]), sourceWidth),
+                                    Factor::Ratio(Size(data[6], data[7]), sourceHeight)};
+    const ConversionOutcome outcome = ConvertAnimation(request, files);
 
     const test::Bytes& out = files.files["dest.Krz"];
     if (outcome.kind != OutcomeKind::Created) {

@@ -1,13 +1,20 @@
-// From the window's texts to paths and factors.
+// The converter window's rules: from its texts to paths and factors, and
+// from a conversion's outcome to its message and icon.
+#include "DrawRecord.h"
 #include "Inputs.h"
+#include "MemoryFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
-namespace kritz {
+namespace kritz::converter {
 namespace {
+
+using test::Bytes;
+using test::MemoryFiles;
 
 TEST(Inputs, TrimRemovesCodesUpTo32AtBothEndsOnly)
 {
@@ -110,6 +117,96 @@ TEST(Inputs, AxisFactorReadsDestinationFirstThenDivides)
         }
     }
     EXPECT_EQ(AxisFactor("1024 ", "640  ").Significand(), Factor::Ratio(1024, 640).Significand());
+}
+
+ConversionInputs Inputs()
+{
+    return {"src.Krz", "", "dest.Krz", "", "640  ", "480  ", "800  ", "600  "};
+}
+
+Bytes Stroke()
+{
+    DrawRecord r(GroupId::grPen, ActionId::acStrokeTo);
+    r.Set(ColorPointLayout{0, 2, 3});
+    return Bytes(r.Raw().begin(), r.Raw().end());
+}
+
+TEST(Window, MessagesAndIcons)
+{
+    MemoryFiles files;
+    files.files["src.Krz"] = Stroke();
+    const WindowMessage created = ConvertFromWindow(Inputs(), files);
+    EXPECT_EQ(created.text, "File created");
+    EXPECT_EQ(created.icon, MessageIcon::Information);
+
+    // The window shows no failure's reason.
+    files.writable = 0;
+    const WindowMessage failed = ConvertFromWindow(Inputs(), files);
+    EXPECT_EQ(failed.text, "Unable to complete the conversion");
+    EXPECT_EQ(failed.icon, MessageIcon::Stop);
+
+    ConversionInputs gone = Inputs();
+    gone.sourceEdit = "gone.Krz";
+    const WindowMessage missing = ConvertFromWindow(gone, files);
+    EXPECT_EQ(missing.text, "Unable to find the source animation");
+    EXPECT_EQ(missing.icon, MessageIcon::Stop);
+}
+
+TEST(Window, MissingSourceIsReportedBeforeTheSizes)
+{
+    MemoryFiles files;
+    ConversionInputs in = Inputs();
+    in.sourceEdit = " gone.Krz ";
+    in.sourceWidth = "";
+    EXPECT_EQ(ConvertFromWindow(in, files).text, "Unable to find the source animation");
+    EXPECT_EQ(files.log, std::vector<std::string>{"exists gone.Krz"});
+}
+
+TEST(Window, FirstInputErrorWinsAndNoFileIsOpened)
+{
+    struct Case {
+        std::string srcWidth, srcHeight, destWidth, destHeight, error;
+    };
+    const Case cases[] = {
+        {"b", "d", "a", "c", "'a' is not a valid integer value"},
+        {"b", "d", "1", "c", "'b' is not a valid integer value"},
+        {"0", "d", "1", "c", "Floating point division by zero"},
+        {"0", "d", "0", "c", "Invalid floating point operation"},
+        {"1", "d", "1", "c", "'c' is not a valid integer value"},
+        {"1", "d", "1", "1", "'d' is not a valid integer value"},
+        {"1", "0", "1", "7", "Floating point division by zero"},
+        {"1", "0", "1", "0", "Invalid floating point operation"},
+        {"640  ", "480  ", "1 024", "768  ", "'1 024' is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        MemoryFiles files;
+        files.files["src.Krz"] = Stroke();
+        ConversionInputs in = Inputs();
+        in.sourceWidth = c.srcWidth;
+        in.sourceHeight = c.srcHeight;
+        in.destWidth = c.destWidth;
+        in.destHeight = c.destHeight;
+        try {
+            ConvertFromWindow(in, files);
+            ADD_FAILURE() << c.error << ": no error";
+        } catch (const InputError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+        EXPECT_EQ(files.log, std::vector<std::string>{"exists src.Krz"});
+    }
+}
+
+TEST(Window, DialogPathsServeWhileTheEditShowsTheirName)
+{
+    MemoryFiles files;
+    files.files["C:\\anims\\a.Krz"] = Stroke();
+    ConversionInputs in{"a.Krz", "C:\\anims\\a.Krz", "b.Krz ", "D:\\out\\b.Krz", "640", "480", "640", "480"};
+    EXPECT_EQ(ConvertFromWindow(in, files).text, "File created");
+    EXPECT_TRUE(files.files.contains("D:\\out\\b.Krz"));
+
+    in.sourceEdit = "A.Krz"; // another letter case: looked up as typed
+    EXPECT_EQ(ConvertFromWindow(in, files).text, "Unable to find the source animation");
+    EXPECT_EQ(files.log.back(), "exists A.Krz");
 }
 
 }

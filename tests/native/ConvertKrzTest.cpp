@@ -53,7 +53,7 @@ TEST_F(KrzConvert, CreatesTheFileWithDefaultOrGivenSizes)
         {{}, 2, 5}, // 640x480 to 1024x768: 1.6 on both axes
         {{"--from", "320x240"}, 3, 10},
         {{"--to=1280x480"}, 2, 3},
-        {{"--to", " 2560 x+960", "--from", "640x-480"}, 4, -6},
+        {{"--to", "2560x960", "--from", "640x480", "--force"}, 4, 6},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"convert", src, dest};
@@ -73,12 +73,7 @@ TEST_F(KrzConvert, FailuresPrintTheWindowsTextsAndTheReasonOnStandardError)
         std::string err;
     };
     const Case cases[] = {
-        {{"convert", src, dest, "--to", "1 024x768"}, "'1 024' is not a valid integer value.\n"},
-        {{"convert", src, dest, "--from", "axb"}, "'a' is not a valid integer value.\n"},
-        {{"convert", src, dest, "--to", "1024x "}, "'' is not a valid integer value.\n"},
-        {{"convert", src, dest, "--from", "0x480"}, "Floating point division by zero.\n"},
-        {{"convert", src, dest, "--from", "640x0", "--to", "1024x0"}, "Invalid floating point operation.\n"},
-        {{"convert", dir / "gone.Krz", dest, "--to", "axb"}, "Unable to find the source animation\n"},
+        {{"convert", dir / "gone.Krz", dest}, "Unable to find the source animation\n"},
         {{"convert", src, src}, "Unable to complete the conversion: the destination is the source\n"},
     };
     for (const Case& c : cases) {
@@ -101,24 +96,39 @@ TEST_F(KrzConvert, FailuresPrintTheWindowsTextsAndTheReasonOnStandardError)
 #endif
 }
 
+// Sizes are read as krz render --size reads them; a bad one is named.
 TEST_F(KrzConvert, UsageErrors)
 {
-    const std::vector<std::string> cases[] = {
-        {"convert"},
-        {"convert", src},
-        {"convert", src, dest, "third"},
-        {"convert", src, dest, "--from"},
-        {"convert", src, dest, "--to", "1024"},
-        {"convert", src, dest, "--to=640x"},
-        {"convert", src, dest, "--from", "x480"},
-        {"convert", src, dest, "--from", "x"},
-        {"convert", src, dest, "--size", "1024x768"},
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;  // in the message
     };
-    for (const auto& args : cases) {
-        const KrzRun run = Krz(args);
-        EXPECT_EQ(run.status, 2) << args.size();
+    const Case cases[] = {
+        {{"convert"}, "a source and a destination"},
+        {{"convert", src}, "a source and a destination"},
+        {{"convert", src, dest, "third"}, "more than two files"},
+        {{"convert", src, dest, "--from"}, "--from"},
+        {{"convert", src, dest, "--size", "1024x768"}, "--size"},
+        {{"convert", src, dest, "--from", "0x480"}, "--from needs WIDTHxHEIGHT, each 1 to 16384, not '0x480'"},
+        {{"convert", src, dest, "--from", "640x0", "--to", "1024x0"}, "'640x0'"},
+        {{"convert", src, dest, "--to", "1024x768", "--to", "0x0"}, "--to needs WIDTHxHEIGHT, each 1 to 16384, not '0x0'"},
+        {{"convert", src, dest, "--to", "1024"}, "'1024'"},
+        {{"convert", src, dest, "--to=640x"}, "'640x'"},
+        {{"convert", src, dest, "--to", ""}, "not ''"},
+        {{"convert", src, dest, "--from", "x480"}, "'x480'"},
+        {{"convert", src, dest, "--from", "x"}, "'x'"},
+        {{"convert", src, dest, "--from", "axb"}, "'axb'"},
+        {{"convert", src, dest, "--to", "1 024x768"}, "'1 024x768'"},
+        {{"convert", src, dest, "--to", "-1024x768"}, "'-1024x768'"},
+        {{"convert", src, dest, "--to", "16385x768"}, "'16385x768'"},
+    };
+    for (const Case& c : cases) {
+        const KrzRun run = Krz(c.args);
+        EXPECT_EQ(run.status, 2) << c.named;
         EXPECT_TRUE(run.err.starts_with("krz: ")) << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("convert SRC DST"), std::string::npos);
+        EXPECT_EQ(run.out, "");
         EXPECT_FALSE(dir.Has("dest.Krz"));
     }
 }

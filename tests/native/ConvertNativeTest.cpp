@@ -40,10 +40,11 @@ DrawRecord FarPoint()
     return r.Set(PointLayout{1200000000, 0});
 }
 
-ConversionOutcome Convert(const std::string& source, const std::string& dest, std::string width = "1280 ")
+// From 640x480 to WIDTHx600.
+ConversionOutcome Convert(const std::string& source, const std::string& dest, std::int32_t width = 1280)
 {
-    krz::PlatformFiles files;
-    return ConvertAnimation({source, "", dest, "", "640  ", "480  ", std::move(width), "600  "}, files);
+    PlatformFiles files;
+    return ConvertAnimation({source, dest, Factor::Ratio(width, 640), Factor::Ratio(600, 480)}, files);
 }
 
 TEST(NativeConversion, RewritesEveryRecordAndDropsTheTrailingPiece)
@@ -57,7 +58,7 @@ TEST(NativeConversion, RewritesEveryRecordAndDropsTheTrailingPiece)
     const Bytes source = Join({Stroke(2, 3), box, unknown}, {1, 2, 3, 4, 5});
     dir.Write("src.Krz", source);
 
-    const ConversionOutcome outcome = Convert(dir / "src.Krz", dir / "dest.Krz", "800");
+    const ConversionOutcome outcome = Convert(dir / "src.Krz", dir / "dest.Krz", 800);
     EXPECT_EQ(outcome.kind, OutcomeKind::Created);
 
     // 1.25 on both axes: halves go to even.
@@ -82,7 +83,7 @@ TEST(NativeConversion, MissingSourceOrAFolderCreatesNothing)
     ScratchDir dir;
     fs::create_directory(dir.Path() / "folder.Krz");
     for (const std::string name : {"gone.Krz", "folder.Krz", ""}) {
-        const ConversionOutcome outcome = Convert(dir / name, dir / "dest.Krz", "");
+        const ConversionOutcome outcome = Convert(dir / name, dir / "dest.Krz");
         EXPECT_EQ(outcome.kind, OutcomeKind::SourceMissing) << name;
     }
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"folder.Krz"});
@@ -99,16 +100,6 @@ TEST(NativeConversion, NamesWithANulNameNoFile)
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"src.Krz"});
 }
 
-TEST(NativeConversion, InputErrorCreatesNothing)
-{
-    ScratchDir dir;
-    dir.Write("src.Krz", Bytes());
-    const ConversionOutcome outcome = Convert(dir / "src.Krz", dir / "dest.Krz", "1 024");
-    EXPECT_EQ(outcome.kind, OutcomeKind::InputError);
-    EXPECT_EQ(outcome.message, "'1 024' is not a valid integer value");
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"src.Krz"});
-}
-
 // A failure part-way leaves no partial file and an existing destination as it
 // was, and no replacement behind.
 TEST(NativeConversion, FailureLeavesTheFolderAsItWas)
@@ -122,7 +113,6 @@ TEST(NativeConversion, FailureLeavesTheFolderAsItWas)
     for (const std::string dest : {"new.Krz", "old.Krz", "nofolder/new.Krz", ""}) {
         const ConversionOutcome outcome = Convert(dir / "src.Krz", dest.empty() ? dest : dir / dest);
         EXPECT_EQ(outcome.kind, OutcomeKind::Failed) << dest;
-        EXPECT_EQ(outcome.message, "Unable to complete the conversion");
         EXPECT_EQ(dir.Names(), (std::vector<std::string>{"old.Krz", "src.Krz"})) << dest;
         EXPECT_EQ(dir.Read("old.Krz"), (Bytes{7, 7, 7}));
     }
@@ -160,15 +150,15 @@ TEST(NativeConversion, SameFileByAnyNameFailsAndLeavesTheSource)
     }
 }
 
-// Relative names resolve against the current folder; the source name is
-// trimmed, the destination name kept as typed.
+// Relative names resolve against the current folder; names are taken as
+// given, blanks and all.
 TEST(NativeConversion, BlanksAroundNames)
 {
     ScratchDir dir;
-    dir.Write("src.Krz", Join({Stroke(2, 3)}));
+    dir.Write(" src.Krz", Join({Stroke(2, 3)}));
     const CurrentDir here(dir.Path());
-    EXPECT_EQ(Convert("  src.Krz\t", " out.Krz").kind, OutcomeKind::Created);
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{" out.Krz", "src.Krz"}));
+    EXPECT_EQ(Convert(" src.Krz", " out.Krz").kind, OutcomeKind::Created);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{" out.Krz", " src.Krz"}));
 }
 
 TEST(NativeConversion, DestinationLinkIsWrittenThrough)
@@ -182,11 +172,11 @@ TEST(NativeConversion, DestinationLinkIsWrittenThrough)
     } catch (const fs::filesystem_error&) {
         GTEST_SKIP() << "no symbolic links here";
     }
-    EXPECT_EQ(Convert(dir / "src.Krz", dir / "dest.Krz", "640").kind, OutcomeKind::Created);
+    EXPECT_EQ(Convert(dir / "src.Krz", dir / "dest.Krz", 640).kind, OutcomeKind::Created);
     EXPECT_TRUE(fs::is_symlink(dir.Path() / "dest.Krz"));
     EXPECT_EQ(dir.Read("target.Krz"), Join({Stroke(2, 4)}));
 
-    EXPECT_EQ(Convert(dir / "src.Krz", dir / "self.Krz", "640").kind, OutcomeKind::Failed);
+    EXPECT_EQ(Convert(dir / "src.Krz", dir / "self.Krz", 640).kind, OutcomeKind::Failed);
     EXPECT_EQ(dir.Read("src.Krz"), Join({Stroke(2, 3)}));
 }
 

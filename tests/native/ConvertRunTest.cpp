@@ -21,9 +21,9 @@ namespace {
 using test::Bytes;
 using test::MemoryFiles;
 
-ConversionInputs Inputs(std::string source = "src.Krz", std::string dest = "dest.Krz")
+ConversionRequest Request(std::string source = "src.Krz", std::string dest = "dest.Krz")
 {
-    return {std::move(source), "", std::move(dest), "", "640  ", "480  ", "800  ", "600  "};
+    return {std::move(source), std::move(dest), Factor::Ratio(800, 640), Factor::Ratio(600, 480)};
 }
 
 // n stroke segments at (2, 3), then a piece of 5 bytes.
@@ -41,10 +41,9 @@ TEST(Conversion, StreamsBlocksThroughAReplacement)
 {
     MemoryFiles files;
     files.files["src.Krz"] = Strokes(10000);
-    const ConversionOutcome outcome = ConvertAnimation(Inputs(), files);
+    const ConversionOutcome outcome = ConvertAnimation(Request(), files);
 
     EXPECT_EQ(outcome.kind, OutcomeKind::Created);
-    EXPECT_EQ(outcome.message, "File created");
     EXPECT_EQ(outcome.detail, "");
     const std::vector<std::string> steps = {"exists src.Krz", "open src.Krz", "same?", "create dest.Krz",
                                             "close source", "commit"};
@@ -64,26 +63,27 @@ TEST(Conversion, StreamsBlocksThroughAReplacement)
 }
 
 // Whichever thread a failure happens on, the reading and converting one or
-// the writing one, it ends the run with its cause.
+// the writing one, it ends the run with its cause, in the system's words
+// where it gave them.
 TEST(Conversion, FailuresWhileConvertingLeaveTheDestination)
 {
     struct Case {
         std::size_t readable, writable;
         bool readFails;
-        std::string destWidth;
+        std::int32_t destWidth;
         std::string detail;
     };
     constexpr std::size_t all = std::numeric_limits<std::size_t>::max();
     const std::string readFailed = "the source ended early or could not be read";
-    const std::string writeFailed = "the destination could not be written";
-    const Case cases[] = {{0, all, false, "800", readFailed},
-                          {12 * 6000 - 1, all, false, "800", readFailed},
-                          {0, all, true, "800", "cannot read: Input/output error"},
-                          {12 * 6000 - 1, all, true, "800", "cannot read: Input/output error"},
-                          {all, 0, false, "800", writeFailed},
-                          {all, 12 * 6000 + 5, false, "800", writeFailed},
-                          {all, 12 * 7000 - 1, false, "800", writeFailed},
-                          {all, all, false, "2147483647", "a coordinate left the 32-bit range"}};
+    const std::string writeFailed = MemoryFiles::FullDiskText;
+    const Case cases[] = {{0, all, false, 800, readFailed},
+                          {12 * 6000 - 1, all, false, 800, readFailed},
+                          {0, all, true, 800, "cannot read: Input/output error"},
+                          {12 * 6000 - 1, all, true, 800, "cannot read: Input/output error"},
+                          {all, 0, false, 800, writeFailed},
+                          {all, 12 * 6000 + 5, false, 800, writeFailed},
+                          {all, 12 * 7000 - 1, false, 800, writeFailed},
+                          {all, all, false, 2147483647, "a coordinate left the 32-bit range"}};
     // One segment far to the right, in the second read: at the widest size
     // it leaves the 32-bit range.
     Bytes source = Strokes(7000);
@@ -97,11 +97,10 @@ TEST(Conversion, FailuresWhileConvertingLeaveTheDestination)
         files.readable = c.readable;
         files.readFails = c.readFails;
         files.writable = c.writable;
-        ConversionInputs inputs = Inputs();
-        inputs.destWidth = c.destWidth;
-        const ConversionOutcome outcome = ConvertAnimation(inputs, files);
+        ConversionRequest request = Request();
+        request.horizontal = Factor::Ratio(c.destWidth, 640);
+        const ConversionOutcome outcome = ConvertAnimation(request, files);
         EXPECT_EQ(outcome.kind, OutcomeKind::Failed) << c.detail;
-        EXPECT_EQ(outcome.message, "Unable to complete the conversion");
         EXPECT_EQ(outcome.detail, c.detail);
         EXPECT_NE(std::find(files.log.begin(), files.log.end(), "discard"), files.log.end());
         EXPECT_EQ(std::find(files.log.begin(), files.log.end(), "commit"), files.log.end());
@@ -112,57 +111,10 @@ TEST(Conversion, FailuresWhileConvertingLeaveTheDestination)
 TEST(Conversion, MissingSourceIsReportedBeforeAnythingElse)
 {
     MemoryFiles files;
-    ConversionInputs in = Inputs(" gone.Krz ");
-    in.sourceWidth = "";
-    const ConversionOutcome outcome = ConvertAnimation(in, files);
+    const ConversionOutcome outcome = ConvertAnimation(Request(" gone.Krz "), files);
     EXPECT_EQ(outcome.kind, OutcomeKind::SourceMissing);
-    EXPECT_EQ(outcome.message, "Unable to find the source animation");
     EXPECT_EQ(outcome.detail, "");
-    EXPECT_EQ(files.log, std::vector<std::string>{"exists gone.Krz"});
-}
-
-TEST(Conversion, FirstInputErrorWinsAndNoFileIsOpened)
-{
-    struct Case {
-        std::string srcWidth, srcHeight, destWidth, destHeight, error;
-    };
-    const Case cases[] = {
-        {"b", "d", "a", "c", "'a' is not a valid integer value"},
-        {"b", "d", "1", "c", "'b' is not a valid integer value"},
-        {"0", "d", "1", "c", "Floating point division by zero"},
-        {"0", "d", "0", "c", "Invalid floating point operation"},
-        {"1", "d", "1", "c", "'c' is not a valid integer value"},
-        {"1", "d", "1", "1", "'d' is not a valid integer value"},
-        {"1", "0", "1", "7", "Floating point division by zero"},
-        {"1", "0", "1", "0", "Invalid floating point operation"},
-        {"640  ", "480  ", "1 024", "768  ", "'1 024' is not a valid integer value"},
-    };
-    for (const Case& c : cases) {
-        MemoryFiles files;
-        files.files["src.Krz"] = Strokes(1);
-        ConversionInputs in = Inputs();
-        in.sourceWidth = c.srcWidth;
-        in.sourceHeight = c.srcHeight;
-        in.destWidth = c.destWidth;
-        in.destHeight = c.destHeight;
-        const ConversionOutcome outcome = ConvertAnimation(in, files);
-        EXPECT_EQ(outcome.kind, OutcomeKind::InputError);
-        EXPECT_EQ(outcome.message, c.error);
-        EXPECT_EQ(files.log, std::vector<std::string>{"exists src.Krz"});
-    }
-}
-
-TEST(Conversion, DialogPathsServeWhileTheEditShowsTheirName)
-{
-    MemoryFiles files;
-    files.files["C:\\anims\\a.Krz"] = Strokes(1);
-    ConversionInputs in{"a.Krz", "C:\\anims\\a.Krz", "b.Krz ", "D:\\out\\b.Krz", "640", "480", "640", "480"};
-    EXPECT_EQ(ConvertAnimation(in, files).kind, OutcomeKind::Created);
-    EXPECT_TRUE(files.files.contains("D:\\out\\b.Krz"));
-
-    in.sourceEdit = "A.Krz"; // another letter case: looked up as typed
-    EXPECT_EQ(ConvertAnimation(in, files).kind, OutcomeKind::SourceMissing);
-    EXPECT_EQ(files.log.back(), "exists A.Krz");
+    EXPECT_EQ(files.log, std::vector<std::string>{"exists  gone.Krz "});
 }
 
 TEST(Conversion, SameFileFailsBeforeAnythingIsCreated)
@@ -172,7 +124,7 @@ TEST(Conversion, SameFileFailsBeforeAnythingIsCreated)
     files.otherNames["other\\..\\src.Krz"] = "src.Krz";
     for (const std::string dest : {"src.Krz", "other\\..\\src.Krz"}) {
         files.log.clear();
-        EXPECT_EQ(ConvertAnimation(Inputs("src.Krz", dest), files).kind, OutcomeKind::Failed);
+        EXPECT_EQ(ConvertAnimation(Request("src.Krz", dest), files).kind, OutcomeKind::Failed);
         const std::vector<std::string> steps = {"exists src.Krz", "open src.Krz", "same?", "close source"};
         EXPECT_EQ(files.log, steps);
         EXPECT_EQ(files.files["src.Krz"], Strokes(3));

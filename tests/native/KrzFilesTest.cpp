@@ -128,6 +128,19 @@ TEST(KrzFiles, CompleteFileTakesTheDestinationsPermissions)
     EXPECT_EQ(dir.Read("new.Krz"), Bytes(24, 0));
 }
 
+// A write the system cuts short fails with its reason, and leaves nothing.
+TEST(KrzFiles, WriteBeyondTheFileSizeLimitSaysWhy)
+{
+    ScratchDir dir;
+    dir.Write("src.Krz", Bytes(12 * 1000, 0));
+    test::Child krz({KRZ_PATH, "convert", dir / "src.Krz", dir / "dest.Krz"},
+                    {.captureOutput = true, .fileSizeLimit = 512});
+    const int status = krz.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(krz.Output(), "Unable to complete the conversion: cannot write '" + dir / "dest.Krz" + "': File too large\n");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"src.Krz"}));
+}
+
 // Replacing a pipe or a device by a file would break whatever uses it.
 TEST(KrzFiles, DestinationThatIsNoRegularFileIsRefused)
 {

@@ -22,6 +22,7 @@ using Bytes = std::vector<std::uint8_t>;
 // fewer than it is given, as a failing device or a full disk does.
 class MemoryFiles final : public ConversionFiles {
 public:
+    static constexpr const char* FullDiskText = "cannot write 'dest.Krz': No space left on device";
     std::map<std::string, Bytes> files;
     std::map<std::string, std::string> otherNames; // another path of the same file
     std::size_t readable = std::numeric_limits<std::size_t>::max();
@@ -94,13 +95,15 @@ private:
             if (!m_committed)
                 m_owner.log.push_back("discard");
         }
-        std::size_t Write(std::span<const std::uint8_t> bytes) override
+        // Stores what fits and then fails, as a full disk does.
+        void Write(std::span<const std::uint8_t> bytes) override
         {
             const std::size_t n = std::min(bytes.size(), m_owner.writable - std::min(m_at, m_owner.writable));
             m_bytes.resize(std::max(m_bytes.size(), m_at + n));
             std::copy_n(bytes.begin(), n, m_bytes.begin() + static_cast<std::ptrdiff_t>(m_at));
             m_at += n;
-            return n;
+            if (n < bytes.size())
+                throw IoError(FullDiskText);
         }
         void Seek(std::uint64_t offset) override { m_at = static_cast<std::size_t>(offset); }
         void Commit() override

@@ -18,6 +18,7 @@ namespace kritz {
 namespace {
 
 using namespace test;
+using converter::AxisFactor;
 
 using Bytes = std::vector<char>;
 

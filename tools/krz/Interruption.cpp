@@ -1,11 +1,15 @@
 #include "Interruption.h"
 
+#include "PlatformFiles.h"
+
 #include <csignal>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <signal.h>
 #endif
 
 namespace kritz::krz {
@@ -25,19 +29,31 @@ constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction s_previous[std::size(Signals)];
 
 extern "C" void OnSignal(int signal) { s_requested = signal; }
+
+extern "C" void RemoveTemporaryThenEnd(int signal)
+{
+    RemovePendingReplacement();
+    // Installed with SA_RESETHAND: raised again, the signal ends the program
+    // as it would have, with its status.
+    ::raise(signal);
+}
 #endif
 
 }
 
-Interruption::Interruption()
+Interruption::Interruption(Mode mode)
+    : m_mode(mode)
 {
     s_requested = 0;
 #ifdef _WIN32
-    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+    // Ending at once is what Ctrl-C does to a console program anyway.
+    if (m_mode == Mode::Stop)
+        SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 #else
     for (std::size_t i = 0; i < std::size(Signals); ++i) {
         struct sigaction handler {};
-        handler.sa_handler = OnSignal;
+        handler.sa_handler = m_mode == Mode::Stop ? OnSignal : RemoveTemporaryThenEnd;
+        handler.sa_flags = m_mode == Mode::Stop ? 0 : SA_RESETHAND;
         sigemptyset(&handler.sa_mask);
         sigaction(Signals[i], nullptr, &s_previous[i]);
         // A signal the program ignores stays ignored.
@@ -50,7 +66,8 @@ Interruption::Interruption()
 Interruption::~Interruption()
 {
 #ifdef _WIN32
-    SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
+    if (m_mode == Mode::Stop)
+        SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
 #else
     for (std::size_t i = 0; i < std::size(Signals); ++i)
         sigaction(Signals[i], &s_previous[i], nullptr);

@@ -2,6 +2,7 @@
 
 #include "Arguments.h"
 #include "Destination.h"
+#include "Interruption.h"
 #include "KrzConvert.h"
 #include "KrzInfo.h"
 #include "KrzRender.h"
@@ -32,9 +33,9 @@ commands:
                       --json prints one JSON object per line
   convert SRC DST [--from WIDTHxHEIGHT] [--to WIDTHxHEIGHT] [--force]
                       rewrites SRC for another screen size into DST, by
-                      default from 640x480 to 1024x768; a read-only DST is
-                      replaced only with --force; exit status 0 only when
-                      the file was created
+                      default from 640x480 to 1024x768 (each side 1 to
+                      16384); a read-only DST is replaced only with
+                      --force; exit status 0 only when the file was created
   render FILE -o OUT [OPTIONS]
                       the replay as a picture (OUT.png: the finished drawing
                       or any moment of it) or as a timelapse (OUT.mp4,
@@ -149,12 +150,13 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
         if (!options)
             return UsageError(err, why);
         try {
-            RefuseReadOnly(options->inputs.destEdit, options->force);
+            RefuseReadOnly(options->destination, options->force);
         } catch (const IoError& e) {
-            return PrintOutcome({OutcomeKind::Failed, std::string(FailedText), e.what()}, out, err);
+            return PrintOutcome({OutcomeKind::Failed, e.what()}, out, err);
         }
+        const Interruption interruption(Interruption::Mode::End);
         PlatformFiles files;
-        return PrintOutcome(ConvertAnimation(options->inputs, files), out, err);
+        return PrintOutcome(ConvertAnimation(options->Request(), files), out, err);
     }
 
     std::string why;

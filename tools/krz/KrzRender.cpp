@@ -311,8 +311,7 @@ void RenderPicture(const RenderOptions& options, std::vector<DrawRecord> records
     // Written beside the destination and moved into place only whole.
     PlatformFiles files;
     const auto file = files.CreateReplacement(options.output);
-    if (file->Write(png) != png.size())
-        throw IoError("cannot write '" + options.output + "'");
+    file->Write(png);
     file->Commit();
 }
 
@@ -327,10 +326,11 @@ int Render(const RenderOptions& options, std::ostream& err)
         RefuseTheSource(options.input, options.output, options.kind == OutputKind::Frames);
         RefuseReadOnly(options.output, options.force);
         if (!options.IsTimelapse()) {
+            const Interruption interruption(Interruption::Mode::End);
             RenderPicture(options, std::move(records));
             return 0;
         }
-        const Interruption interruption;
+        const Interruption interruption(Interruption::Mode::Stop);
         Export(options, std::move(records), err);
     } catch (const IoError& e) {
         err << "krz: " << e.what() << '\n';

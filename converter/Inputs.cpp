@@ -1,6 +1,6 @@
 #include "Inputs.h"
 
-namespace kritz {
+namespace kritz::converter {
 
 std::string_view FileNamePart(std::string_view name)
 {
@@ -36,6 +36,31 @@ Factor AxisFactor(std::string_view destSize, std::string_view sourceSize)
     if (source == 0)
         throw InputError(dest == 0 ? "Invalid floating point operation" : "Floating point division by zero");
     return Factor::Ratio(dest, source);
+}
+
+std::string_view OutcomeText(OutcomeKind kind)
+{
+    switch (kind) {
+    case OutcomeKind::SourceMissing:
+        return SourceMissingText;
+    case OutcomeKind::Created:
+        return CreatedText;
+    case OutcomeKind::Failed:
+        break;
+    }
+    return FailedText;
+}
+
+WindowMessage ConvertFromWindow(const ConversionInputs& inputs, ConversionFiles& files)
+{
+    const std::string source = SourcePath(inputs.sourceEdit, inputs.sourceDialog);
+    if (!files.IsFile(source))
+        return {SourceMissingText, MessageIcon::Stop};
+    ConversionRequest request{source, DestinationPath(inputs.destEdit, inputs.destDialog), {}, {}};
+    request.horizontal = AxisFactor(inputs.destWidth, inputs.sourceWidth);
+    request.vertical = AxisFactor(inputs.destHeight, inputs.sourceHeight);
+    const OutcomeKind kind = ConvertAnimation(request, files).kind;
+    return {OutcomeText(kind), kind == OutcomeKind::Created ? MessageIcon::Information : MessageIcon::Stop};
 }
 
 }

@@ -1,7 +1,9 @@
-// The texts that the converter window hands to a conversion, and the rules
-// that turn them into file paths and scale factors.
+// The converter window's rules, apart from the window: the texts of its
+// controls, how they become the conversion's paths and factors, and the
+// messages it shows with their icons. krz convert prints the same messages.
 #pragma once
 
+#include "Conversion.h"
 #include "Factor.h"
 #include "Text.h"
 
@@ -10,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace kritz {
+namespace kritz::converter {
 
 struct ConversionInputs {
     std::string sourceEdit;   // text of the source file name edit
@@ -46,5 +48,25 @@ std::int32_t ParseNumber(std::string_view text);
 // destination size / source size, each read by ParseNumber, destination
 // first. Throws InputError for a bad text or a source size of 0.
 Factor AxisFactor(std::string_view destSize, std::string_view sourceSize);
+
+inline constexpr std::string_view SourceMissingText = "Unable to find the source animation";
+inline constexpr std::string_view CreatedText = "File created";
+inline constexpr std::string_view FailedText = "Unable to complete the conversion";
+
+// What the window says of an outcome; a failure's detail is not shown there.
+std::string_view OutcomeText(OutcomeKind kind);
+
+enum class MessageIcon : std::uint8_t { Information, Stop };
+
+struct WindowMessage {
+    std::string_view text;
+    MessageIcon icon;
+};
+
+// A click on Convert: a missing source is reported before any size text is
+// read, and the sizes are read before any file is opened. Throws InputError
+// for the first size text that cannot serve (destination width, source
+// width, destination height, source height).
+WindowMessage ConvertFromWindow(const ConversionInputs& inputs, ConversionFiles& files);
 
 }

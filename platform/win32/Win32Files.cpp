@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace kritz::converter {
+namespace kritz {
 
 namespace {
 
@@ -78,7 +78,11 @@ public:
             DeleteFileA(m_temporary.c_str());
     }
 
-    std::size_t Write(std::span<const std::uint8_t> bytes) override { return win::WriteFully(m_file.Get(), bytes); }
+    void Write(std::span<const std::uint8_t> bytes) override
+    {
+        if (win::WriteFully(m_file.Get(), bytes) != bytes.size())
+            throw Failure("cannot write " + m_target);
+    }
 
     void Seek(std::uint64_t offset) override
     {

@@ -1,10 +1,10 @@
 // The conversion's file operations through the Win32 file API, for the
-// converter program.
+// converter program and krz.exe.
 #pragma once
 
 #include "ConversionFiles.h"
 
-namespace kritz::converter {
+namespace kritz {
 
 class Win32Files final : public ConversionFiles {
 public:

@@ -4,9 +4,9 @@
 // Nothing is lost or exposed when things go wrong: the replacement is a new
 // file readable by its owner alone until it is complete, unnamed while it is
 // written where the system allows it (Linux), and otherwise named after the
-// destination and removed when SIGINT, SIGTERM or SIGHUP ends the program.
-// The complete file reaches the disk before it takes the destination's
-// place, and the folder after.
+// destination, and removed by RemovePendingReplacement when a signal ends the
+// program. The complete file reaches the disk before it takes the
+// destination's place, and the folder after.
 #pragma once
 
 #include "ConversionFiles.h"
@@ -27,5 +27,10 @@ public:
     // and its owner where the process may give it.
     std::unique_ptr<Replacement> CreateReplacement(const std::string& destination) override;
 };
+
+// Removes the named temporary of the replacement being written, if any.
+// Async-signal-safe: a program's handler for the signals that end it calls
+// it, so that nothing is left behind; the library installs no handler.
+void RemovePendingReplacement() noexcept;
 
 }

@@ -1,4 +1,4 @@
-// The conversion's files of the system krz runs on.
+// The conversion's files of the system the program runs on.
 #pragma once
 
 #ifdef _WIN32
@@ -7,10 +7,10 @@
 #include "PosixFiles.h"
 #endif
 
-namespace kritz::krz {
+namespace kritz {
 
 #ifdef _WIN32
-using PlatformFiles = converter::Win32Files;
+using PlatformFiles = Win32Files;
 #else
 using PlatformFiles = PosixFiles;
 #endif

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -58,55 +58,29 @@ private:
     int m_fd;
 };
 
-// ---- the temporary's name, for the signals that end the program
+// ---- the temporary's name, for the program's signal handlers
 
-// At most one conversion runs at a time in a process; its temporary, while
-// it has a name, is written here for the handler, which may only use what is
-// safe in a signal handler.
+// At most one replacement in a process has a named temporary at a time; its
+// name is kept here, where a signal handler may read it, on whichever thread
+// it runs.
 char s_pendingPath[4096];
-volatile std::sig_atomic_t s_pending = 0;
+std::atomic<bool> s_pending{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler reads it");
 
-extern "C" void RemovePendingThenEnd(int signal)
-{
-    if (s_pending)
-        ::unlink(s_pendingPath);
-    // The handler was installed with SA_RESETHAND: raised again, the signal
-    // ends the program as it would have, with its status.
-    ::raise(signal);
-}
-
-// While it lives, SIGINT, SIGTERM and SIGHUP remove the temporary before
-// they end the program. A signal the program ignores stays ignored.
+// While it lives, RemovePendingReplacement removes the temporary.
 class PendingName {
 public:
     explicit PendingName(const std::string& path)
     {
         if (path.size() >= sizeof s_pendingPath)
             throw IoError("the name of the temporary file is too long: '" + path + "'");
+        s_pending.store(false);
         std::memcpy(s_pendingPath, path.c_str(), path.size() + 1);
-        s_pending = 1;
-        for (std::size_t i = 0; i < std::size(Signals); ++i) {
-            struct sigaction handler {};
-            handler.sa_handler = RemovePendingThenEnd;
-            handler.sa_flags = SA_RESETHAND;
-            sigemptyset(&handler.sa_mask);
-            sigaction(Signals[i], nullptr, &m_previous[i]);
-            if (m_previous[i].sa_handler != SIG_IGN)
-                sigaction(Signals[i], &handler, nullptr);
-        }
+        s_pending.store(true);
     }
-    ~PendingName()
-    {
-        s_pending = 0;
-        for (std::size_t i = 0; i < std::size(Signals); ++i)
-            sigaction(Signals[i], &m_previous[i], nullptr);
-    }
+    ~PendingName() { s_pending.store(false); }
     PendingName(const PendingName&) = delete;
     PendingName& operator=(const PendingName&) = delete;
-
-private:
-    static constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction m_previous[std::size(Signals)] {};
 };
 
 // ---- reading and writing whole blocks
@@ -207,12 +181,11 @@ public:
             ::unlinkat(m_folder.Get(), m_temporary.c_str(), 0);
     }
 
-    std::size_t Write(std::span<const std::uint8_t> bytes) override
+    void Write(std::span<const std::uint8_t> bytes) override
     {
         WriteFully(m_file.Get(), bytes, m_destination);
         m_written += bytes.size();
         StartWriteback();
-        return bytes.size();
     }
 
     void Seek(std::uint64_t offset) override
@@ -324,6 +297,12 @@ fs::path Resolve(const std::string& destination)
     throw Failure("follow the link", destination, ELOOP);
 }
 
+}
+
+void RemovePendingReplacement() noexcept
+{
+    if (s_pending.load())
+        ::unlink(s_pendingPath);
 }
 
 bool PosixFiles::IsFile(const std::string& path)
