@@ -1,27 +1,25 @@
 // The video and GIF writers live in a module of their own,
 // libkritz-media.so beside the program, loaded only when a timelapse needs
-// one: krz's other commands then start without FFmpeg's many libraries.
+// one: the program's other work then starts without FFmpeg's many
+// libraries. Each writer there exports one opener, named in its format's
+// row (Formats.cpp).
 #pragma once
 
-#include "ConversionFiles.h"
+#include "Formats.h"
 #include "FrameWriter.h"
-#include "VideoWriter.h"
 
-#include <cstdint>
-#include <memory>
+namespace kritz::exports {
 
-namespace kritz::krz {
+// Returns a new writer, which the caller owns. Throws IoError.
+using MediaOpener = FrameWriter* (*)(const WriterTarget& target);
 
-struct MediaWriters {
-    std::unique_ptr<FrameWriter> (*video)(VideoFormat format, Replacement& out, const FrameLayout& layout,
-                                          std::uint32_t fps, std::uint64_t frames);
-    std::unique_ptr<FrameWriter> (*gif)(Replacement& out, const FrameLayout& layout, std::uint32_t fps);
-};
+// Defines a writer's opener in the module, under the name its row gives.
+#define KRITZ_MEDIA_OPENER(name)                                                                                     \
+    extern "C" __attribute__((visibility("default"))) kritz::exports::FrameWriter* name(                             \
+        const kritz::exports::WriterTarget& target)
 
-// The module's one entry: returns its writers.
-inline constexpr char MediaWritersEntry[] = "KritzMediaWriters";
-
-// Loads the module the first time. Throws IoError when it cannot.
-const MediaWriters& LoadMediaWriters();
+// Loads the module the first time, and finds the opener of that name in
+// it. Throws IoError when it cannot.
+MediaOpener LoadMediaOpener(const char* entry);
 
 }
