@@ -64,13 +64,15 @@ std::string FormatNames(bool withPicture);
 // The highest frame rate of any format.
 std::uint32_t MaxFps();
 
-// Opens the format's writer, with a replacement of the destination made by
-// `files` when it writes one file; the caller commits it after Finish.
-// Throws IoError.
+// A writer, and the replacement file it writes into when it writes one.
 struct OpenedWriter {
     std::unique_ptr<Replacement> file;
     std::unique_ptr<FrameWriter> writer;
 };
+
+// Opens the format's writer, with a replacement of the destination made by
+// `files` when it writes one file; the caller commits it after Finish.
+// Throws IoError.
 OpenedWriter Open(const OutputFormat& format, const std::string& destination, ConversionFiles& files,
                   const Placement& layout, std::uint32_t fps, std::uint64_t frames);
 
