@@ -9,6 +9,7 @@
 // exporting thread spent outside the encoder's calls.
 #include "DrawingMix.h"
 #include "Export.h"
+#include "PosixFiles.h"
 
 #include <sys/resource.h>
 #include <time.h>
@@ -17,7 +18,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
-#include <sstream>
 
 namespace {
 
@@ -31,13 +31,14 @@ Seconds Cpu(clockid_t clock)
     return Seconds(static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9);
 }
 
-void Measure(const char* name, const krz::RenderOptions& options, std::vector<DrawRecord> records)
+void Measure(const char* name, const exports::ExportOptions& options, std::vector<DrawRecord> records)
 {
     const std::size_t count = records.size();
-    std::ostringstream err;
+    PosixFiles files;
     const Seconds process = Cpu(CLOCK_PROCESS_CPUTIME_ID);
     const Seconds thread = Cpu(CLOCK_THREAD_CPUTIME_ID);
-    const krz::ExportTimes times = krz::Export(options, std::move(records), err);
+    const exports::ExportTimes times =
+        exports::ExportTimelapse(options, std::move(records), files, [](std::uint64_t, std::uint64_t) {});
     const double processCpu = (Cpu(CLOCK_PROCESS_CPUTIME_ID) - process).count();
     const double ownCpu = (Cpu(CLOCK_THREAD_CPUTIME_ID) - thread - Seconds(times.encoder.cpu)).count();
     const double wall = Seconds(times.total).count();
@@ -61,11 +62,10 @@ int main(int argc, char** argv)
     }
     const auto out =
         std::filesystem::temp_directory_path() / ("kritz-export-bench-" + std::to_string(getpid()) + ".mp4");
-    krz::RenderOptions options;
-    options.kind = krz::OutputKind::Mp4;
+    exports::ExportOptions options;
     options.output = out.string();
+    options.format = exports::FormatOf(options.output);
     options.fit = CanvasSize{1920, 1080};
-    options.quiet = true;
 
     Measure("sample", options, LoadRecords(argv[1]));
     std::mt19937 random(7);

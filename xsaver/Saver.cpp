@@ -223,28 +223,21 @@ void Saver::ShowMessage(std::string text)
 void Saver::Lay(std::size_t index, std::uint64_t pass)
 {
     std::vector<DrawRecord> records = m_records;
-    CanvasSize size = m_frame;
-    int left = 0;
-    int top = 0;
-    std::int32_t recolorSide = RecolorSide;
-    if (!m_options.actualSize) {
-        const Fit fit = FitCanvas(m_options.size.value_or(DefaultCanvasSize(m_records)), m_frame);
-        FitRecords(records, fit.factor);
-        size = fit.scaled;
-        left = fit.left;
-        top = fit.top;
-        recolorSide = fit.recolorSide;
-    }
+    // Fitted, as krz render --fit places it; at its recorded size, the
+    // canvas is the whole window.
+    const Placement placement =
+        m_options.actualSize ? Place(m_frame, std::nullopt, false, records)
+                             : Place(m_options.size.value_or(DefaultCanvasSize(m_records)), m_frame, false, records);
     // The old canvas goes before the new one comes: one canvas at a time.
     m_replay.reset();
-    m_replay = std::make_unique<Replay>(size, m_replayClock);
-    m_replay->left = left;
-    m_replay->top = top;
+    m_replay = std::make_unique<Replay>(placement.canvas, m_replayClock);
+    m_replay->left = placement.left;
+    m_replay->top = placement.top;
     ReplayEngine& engine = m_replay->engine;
     engine.SetAveragedDelays(m_options.averagedDelays);
     engine.SetMaxWait(m_options.maxPauseMs);
     engine.SetHoldEnd(m_options.holdEndMs);
-    engine.SetRecolorSide(recolorSide);
+    engine.SetRecolorSide(placement.recolorSide);
     // A playlist moves on after each pass; a single drawing starts again.
     engine.SetRepeat(!m_playlist);
     engine.SetRecords(std::move(records));

@@ -77,4 +77,21 @@ void FitRecords(std::span<DrawRecord> records, const Factor& factor)
     }
 }
 
+Placement Place(CanvasSize canvas, std::optional<CanvasSize> frame, bool evenSides, std::span<DrawRecord> records)
+{
+    const auto even = [&](CanvasSize size) {
+        if (evenSides)
+            size = {size.width + size.width % 2, size.height + size.height % 2};
+        return size;
+    };
+    if (!frame)
+        return {even(canvas), canvas};
+    const CanvasSize shown = even(*frame);
+    const Fit fit = FitCanvas(canvas, shown);
+    FitRecords(records, fit.factor);
+    // The chroma of 4:2:0 video starts on even pixels.
+    const int align = evenSides ? ~1 : ~0;
+    return {shown, fit.scaled, fit.left & align, fit.top & align, fit.recolorSide};
+}
+
 }

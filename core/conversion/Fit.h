@@ -56,4 +56,22 @@ Fit FitCanvas(CanvasSize canvas, CanvasSize frame);
 // wide stays so.
 void FitRecords(std::span<DrawRecord> records, const Factor& factor);
 
+// Where a canvas lies in the frame shown: the frame's size, the canvas's
+// place and size in it (the rest of the frame is white), and the recolour
+// square's side at that size.
+struct Placement {
+    CanvasSize frame;
+    CanvasSize canvas;
+    int left = 0;
+    int top = 0;
+    std::int32_t recolorSide = RecolorSide;
+};
+
+// The one placement of every front end, so that a still of one is the
+// picture of another. Without a frame, the canvas is shown as it is, the
+// frame its own size; with one, the canvas and the records (rescaled in
+// place) are fitted into it. `evenSides` (4:2:0 video) gives an odd side
+// one more white row or column and puts the canvas on even pixels.
+Placement Place(CanvasSize canvas, std::optional<CanvasSize> frame, bool evenSides, std::span<DrawRecord> records);
+
 }

@@ -129,5 +129,37 @@ TEST(Fit, ScalesCoordinatesAndPenWidthsOnly)
     EXPECT_EQ(thin[0].PenWidth().Width, 1) << "a pen never becomes the 0-width pen";
 }
 
+// The one placement of every front end: a canvas shown as it is, or fitted
+// into a frame; for 4:2:0 video, sides and the canvas's place even.
+TEST(Place, ShowsOrFitsTheCanvasEvenForVideo)
+{
+    const struct {
+        CanvasSize canvas;
+        std::optional<CanvasSize> frame;
+        bool even;
+        Placement placed;
+        std::int16_t x;  // the stroke's x once placed
+    } cases[] = {
+        {{640, 480}, std::nullopt, false, {{640, 480}, {640, 480}, 0, 0, 11}, 100},
+        {{641, 481}, std::nullopt, true, {{642, 482}, {641, 481}, 0, 0, 11}, 100},  // one white row and column
+        {{640, 480}, CanvasSize{1920, 1080}, false, {{1920, 1080}, {1440, 1080}, 240, 0, 25}, 225},
+        {{640, 480}, CanvasSize{1081, 1921}, false, {{1081, 1921}, {1081, 811}, 0, 555, 19}, 169},
+        // The frame even, and the canvas on even pixels: 555 becomes 554.
+        {{640, 480}, CanvasSize{1081, 1921}, true, {{1082, 1922}, {1082, 811}, 0, 554, 19}, 169},
+    };
+    for (const auto& c : cases) {
+        std::vector<DrawRecord> records = {Stroke(100, 10)};
+        const Placement placed = Place(c.canvas, c.frame, c.even, records);
+        const auto label = ::testing::Message() << c.canvas.width << "x" << c.canvas.height << " in "
+                                                << (c.frame ? c.frame->width : 0) << ", even " << c.even;
+        EXPECT_EQ(placed.frame, c.placed.frame) << label;
+        EXPECT_EQ(placed.canvas, c.placed.canvas) << label;
+        EXPECT_EQ(placed.left, c.placed.left) << label;
+        EXPECT_EQ(placed.top, c.placed.top) << label;
+        EXPECT_EQ(placed.recolorSide, c.placed.recolorSide) << label;
+        EXPECT_EQ(records[0].ColorPoint().X, c.x) << label;
+    }
+}
+
 }
 }

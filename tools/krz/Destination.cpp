@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 void RefuseTheSource(const std::string& input, const std::string& destination, bool frameFolder)
 {
-    const fs::path path = frameFolder ? FrameFolderPath(destination) : fs::path(destination);
+    const fs::path path = frameFolder ? exports::FrameFolderPath(destination) : fs::path(destination);
     PlatformFiles files;
     if (files.SameFile(input, path.string()))
         throw IoError("cannot write '" + destination + "': the destination is the source");

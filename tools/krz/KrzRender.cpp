@@ -2,14 +2,10 @@
 
 #include "Arguments.h"
 #include "Destination.h"
-#include "Export.h"
-#include "FirstPass.h"
-#include "FrameWriter.h"
 #include "Interruption.h"
 #include "Pairs.h"
 #include "PlatformFiles.h"
-#include "Png.h"
-#include "RasterCanvas.h"
+#include "Progress.h"
 #include "RecordIo.h"
 #include "Speed.h"
 #include "Text.h"
@@ -18,25 +14,47 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <ostream>
 #include <vector>
 
 namespace kritz::krz {
 
-const std::string_view RenderUsage = R"(usage: krz render FILE -o OUT [OPTIONS]
+namespace {
+
+// The help's list of formats, from the table: each name, then its lines.
+std::string FormatUsage()
+{
+    std::string text;
+    for (const exports::OutputFormat& format : exports::OutputFormats()) {
+        std::string name = format.IsFolder() ? "FOLDER/" : std::string(format.extension);
+        name.resize(std::max<std::size_t>(name.size() + 1, 10), ' ');
+        text += "  " + name;
+        for (const char c : format.usage)
+            text += c == '\n' ? std::string("\n            ") : std::string(1, c);
+        text += '\n';
+    }
+    return text;
+}
+
+// "1 to 120 (a GIF at most 50)": the highest frame rate, and those of the
+// formats that keep fewer.
+std::string FpsRange()
+{
+    std::string lower;
+    for (const exports::OutputFormat& format : exports::OutputFormats()) {
+        if (format.timelapse && format.maxFps < exports::MaxFps())
+            lower += (lower.empty() ? " (" : ", ") + std::string(format.noun) + " at most "
+                     + std::to_string(format.maxFps);
+    }
+    return "1 to " + std::to_string(exports::MaxFps()) + (lower.empty() ? "" : lower + ")");
+}
+
+const std::string Usage = R"(usage: krz render FILE -o OUT [OPTIONS]
 
 Draws FILE's replay, exactly as the screen saver draws it, as a picture or
 as a timelapse. The extension of OUT picks the output:
-  .png      one picture: the finished drawing, or a moment of the replay
-  .mp4      a timelapse video, H.264
-  .webm     a timelapse video, VP9
-  .gif      a timelapse GIF, looping, the drawing's exact colours where a
-            frame has at most 256
-  FOLDER/   the timelapse as numbered pictures, 000001.png, ... (a new or
-            empty folder)
-The output appears only once complete; an existing file stays as it was
+)" + FormatUsage() + R"(The output appears only once complete; an existing file stays as it was
 until then, and after any failure or interruption. OUT is never FILE
 itself, nor a folder that holds it.
   --force           replaces a read-only OUT too
@@ -62,7 +80,7 @@ a picture:
   --record N        the picture after the first N records
 
 a timelapse:
-  --fps N           frames per second, 1 to 120 (a GIF at most 50);
+  --fps N           frames per second, )" + FpsRange() + R"(;
                     default 30
   --speed X         X times faster than the drawing was made, 0.000000001
                     to 1000000, such as 2, 0.5 or 2.5x
@@ -76,48 +94,26 @@ KRZ_FFMPEG_LOG set.
 Frame k of the replay shows it k / fps * speed seconds after its start.
 )"
 #ifdef KRITZ_NO_MEDIA
-                                     R"(
+                        + R"(
 This krz.exe writes pictures and frame folders; videos and GIFs are made by
 krz on Linux.
 )"
 #endif
     ;
 
+}
+
+const std::string_view RenderUsage = Usage;
+
 namespace {
 
 constexpr std::uint64_t MaxTimeMs = 24ull * 3600 * 1000;
 constexpr std::uint64_t MaxHoldMs = 3600ull * 1000;
-constexpr std::uint32_t MaxFps = 120;
 
 // Below 1e-9, even a pass of one millisecond at one frame a second takes
 // more frames than a timelapse may have.
 constexpr Speed SlowestSpeed{1, 1000000000};
 constexpr Speed FastestSpeed{1000000, 1};
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
-std::optional<OutputKind> KindOf(const std::string& path)
-{
-    if (path.ends_with('/') || path.ends_with('\\'))
-        return OutputKind::Frames;
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return OutputKind::Frames;
-    const std::string lower = Lower(path);
-    const std::pair<std::string_view, OutputKind> extensions[] = {
-        {".png", OutputKind::Png}, {".mp4", OutputKind::Mp4}, {".webm", OutputKind::WebM}, {".gif", OutputKind::Gif}};
-    for (const auto& [extension, kind] : extensions) {
-        if (lower.ends_with(extension))
-            return kind;
-    }
-    return std::nullopt;
-}
 
 // "--name needs <what>, not '<value>'".
 std::string Needs(std::string_view name, std::string_view what, std::string_view value)
@@ -197,8 +193,9 @@ std::optional<RenderOptions> ParseRenderArgs(std::span<const std::string_view> a
         } else if (name == "--fps") {
             timelapseOnly = name;
             const auto fps = ParseInt32(value);
-            if (!fps || *fps < 1 || static_cast<std::uint32_t>(*fps) > MaxFps) {
-                why = Needs(name, "a number of frames per second from 1 to 120", value);
+            if (!fps || *fps < 1 || static_cast<std::uint32_t>(*fps) > exports::MaxFps()) {
+                why = Needs(name, "a number of frames per second from 1 to " + std::to_string(exports::MaxFps()),
+                            value);
                 return std::nullopt;
             }
             options.fps = static_cast<std::uint32_t>(*fps);
@@ -232,15 +229,14 @@ std::optional<RenderOptions> ParseRenderArgs(std::span<const std::string_view> a
         return std::nullopt;
     }
     if (options.output.empty()) {
-        why = "render needs -o OUT (.png, .mp4, .webm, .gif or FOLDER/)";
+        why = "render needs -o OUT (" + exports::FormatNames(true) + ")";
         return std::nullopt;
     }
-    const auto kind = KindOf(options.output);
-    if (!kind) {
-        why = "unknown output format of '" + options.output + "' (.png, .mp4, .webm, .gif or FOLDER/)";
+    options.format = exports::FormatOf(options.output);
+    if (!options.format) {
+        why = "unknown output format of '" + options.output + "' (" + exports::FormatNames(true) + ")";
         return std::nullopt;
     }
-    options.kind = *kind;
     if (options.atMs && options.records) {
         why = "--at and --record exclude each other";
         return std::nullopt;
@@ -254,18 +250,20 @@ std::optional<RenderOptions> ParseRenderArgs(std::span<const std::string_view> a
         return std::nullopt;
     }
     if (!options.IsTimelapse() && !timelapseOnly.empty()) {
-        why = std::string(timelapseOnly) + " is for a timelapse (.mp4, .webm, .gif or FOLDER/), not a .png picture";
+        why = std::string(timelapseOnly) + " is for a timelapse (" + exports::FormatNames(false) + "), not "
+              + std::string(options.format->noun);
         return std::nullopt;
     }
     if (const auto frame = options.fit ? options.fit : options.size;
-        frame && (options.kind == OutputKind::Mp4 || options.kind == OutputKind::WebM) && !VideoFrameFits(*frame)) {
+        frame && options.format->videoEncoder && !VideoFrameFits(*frame)) {
         why = "a video frame of " + std::to_string(frame->width) + "x" + std::to_string(frame->height)
               + " is larger than the video encoders take, (WIDTH+128) x (HEIGHT+128) below 268435456, such as "
                 "16384x8192; a .gif or FOLDER/ takes it";
         return std::nullopt;
     }
-    if (options.kind == OutputKind::Gif && options.fps > 50) {
-        why = "a GIF plays at most 50 frames per second, not " + std::to_string(options.fps);
+    if (options.IsTimelapse() && options.fps > options.format->maxFps) {
+        why = std::string(options.format->noun) + " plays at most " + std::to_string(options.format->maxFps)
+              + " frames per second, not " + std::to_string(options.fps);
         return std::nullopt;
     }
     options.input = files[0];
@@ -293,27 +291,10 @@ void CheckDrawing(const std::string& path, std::span<const DrawRecord> records, 
             << unknown << " of " << records.size() << ") are of no known kind; it may be damaged or no drawing\n";
 }
 
-void RenderPicture(const RenderOptions& options, std::vector<DrawRecord> records)
-{
-    const auto [layout, drawn, recolorSide] = Place(options, records);
-    render::RasterCanvas canvas(drawn.width, drawn.height);
-    FirstPass pass(canvas, std::move(records), Pacing{options.averagedDelays, options.maxPauseMs.value_or(NoMaxWait)},
-                   recolorSide);
-    if (options.atMs)
-        pass.PlayUntil(*options.atMs);
-    else
-        pass.PlayRecords(options.records ? static_cast<std::size_t>(*options.records)
-                                         : std::numeric_limits<std::size_t>::max());
-    std::vector<std::uint32_t> frame(static_cast<std::size_t>(layout.frame.width) * layout.frame.height, 0xFFFFFF);
-    PasteCanvas(frame, layout, {canvas.Pixels(), drawn.width, drawn.height, {0, 0, drawn.width, drawn.height}, {}});
-    const std::vector<std::uint8_t> png = EncodePng(layout.frame.width, layout.frame.height, frame);
-
-    // Written beside the destination and moved into place only whole.
-    PlatformFiles files;
-    const auto file = files.CreateReplacement(options.output);
-    file->Write(png);
-    file->Commit();
-}
+// Thrown between two frames when a signal asks the export to stop.
+struct Interrupted {
+    int signal;
+};
 
 }
 
@@ -323,15 +304,24 @@ int Render(const RenderOptions& options, std::ostream& err)
     try {
         std::vector<DrawRecord> records = LoadRecords(options.input);
         CheckDrawing(options.input, records, err);
-        RefuseTheSource(options.input, options.output, options.kind == OutputKind::Frames);
+        RefuseTheSource(options.input, options.output, options.format->IsFolder());
         RefuseReadOnly(options.output, options.force);
+        PlatformFiles files;
         if (!options.IsTimelapse()) {
             const Interruption interruption(Interruption::Mode::End);
-            RenderPicture(options, std::move(records));
+            exports::ExportPicture(options, std::move(records), files);
             return 0;
         }
         const Interruption interruption(Interruption::Mode::Stop);
-        Export(options, std::move(records), err);
+        std::optional<Progress> progress;
+        exports::ExportTimelapse(options, std::move(records), files, [&](std::uint64_t done, std::uint64_t total) {
+            if (!progress)
+                progress.emplace(err, !options.quiet && Progress::ErrorIsTerminal(), total, "frames");
+            if (done > 0)
+                progress->Update(done);
+            if (const int requested = Interruption::Requested())
+                throw Interrupted{requested};
+        });
     } catch (const IoError& e) {
         err << "krz: " << e.what() << '\n';
         return 1;

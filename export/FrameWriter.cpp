@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-namespace kritz::krz {
+namespace kritz::exports {
 
-void PasteCanvas(std::span<std::uint32_t> frame, const FrameLayout& layout, const CanvasFrame& canvas)
+void PasteCanvas(std::span<std::uint32_t> frame, const Placement& layout, const CanvasFrame& canvas)
 {
     const render::Box box = canvas.changed.Intersected({0, 0, canvas.width, canvas.height});
     for (auto y = box.top; y < box.bottom; ++y) {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <random>
 
-namespace kritz::krz {
+namespace kritz::exports {
 
 namespace fs = std::filesystem;
 
@@ -47,7 +47,7 @@ fs::path FrameFolderPath(const std::string& destination)
     return path.has_filename() ? path : path.parent_path();
 }
 
-FrameFolder::FrameFolder(const std::string& destination, const FrameLayout& layout)
+FrameFolder::FrameFolder(const std::string& destination, const Placement& layout)
     : m_destination(Followed(FrameFolderPath(destination)))
     , m_layout(layout)
     , m_frame(static_cast<std::size_t>(layout.frame.width) * layout.frame.height, 0xFFFFFF)

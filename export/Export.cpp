@@ -1,83 +1,45 @@
 #include "Export.h"
 
 #include "FirstPass.h"
-#include "FrameFolder.h"
-#include "Interruption.h"
-#include "PlatformFiles.h"
-#include "Progress.h"
 #include "RasterCanvas.h"
 #include "RecordIo.h"
-#include "Timelapse.h"
 
-#ifndef KRITZ_NO_MEDIA
-#include "MediaWriters.h"
-#endif
-
-#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
 
-namespace kritz::krz {
+namespace kritz::exports {
 
-namespace {
-
-// The writer for the output, and the replacement file it writes into
-// when it writes one file.
-struct Output {
-    std::unique_ptr<Replacement> file;
-    std::unique_ptr<FrameWriter> writer;
-};
-
-Output Open(const RenderOptions& options, const FrameLayout& layout, std::uint64_t frames)
+Placement PlaceFor(const ExportOptions& options, std::vector<DrawRecord>& records)
 {
-    Output output;
-    if (options.kind == OutputKind::Frames) {
-        output.writer = std::make_unique<FrameFolder>(options.output, layout);
-        return output;
-    }
-#ifdef KRITZ_NO_MEDIA
-    (void)frames;
-    throw IoError("this krz writes no videos or GIFs; write the frames to a folder instead (-o FOLDER/)");
-#else
-    const MediaWriters& media = LoadMediaWriters();
-    PlatformFiles files;
-    output.file = files.CreateReplacement(options.output);
-    if (options.kind == OutputKind::Gif)
-        output.writer = media.gif(*output.file, layout, options.fps);
-    else
-        output.writer = media.video(options.kind == OutputKind::Mp4 ? VideoFormat::Mp4 : VideoFormat::WebM,
-                                    *output.file, layout, options.fps, frames);
-    return output;
-#endif
-}
-
-}
-
-Placement Place(const RenderOptions& options, std::vector<DrawRecord>& records)
-{
-    const bool video = options.kind == OutputKind::Mp4 || options.kind == OutputKind::WebM;
     const CanvasSize drawing = options.size ? *options.size : DefaultCanvasSize(records);
-    // 4:2:0 video needs even sides: one more white row or column.
-    const auto even = [&](CanvasSize size) {
-        if (video)
-            size = {size.width + size.width % 2, size.height + size.height % 2};
-        return size;
-    };
-    if (!options.fit)
-        return {{even(drawing)}, drawing};
-    const CanvasSize frame = even(*options.fit);
-    const Fit fit = FitCanvas(drawing, frame);
-    FitRecords(records, fit.factor);
-    // The chroma of 4:2:0 video starts on even pixels.
-    const int align = video ? ~1 : ~0;
-    return {{frame, fit.left & align, fit.top & align}, fit.scaled, fit.recolorSide};
+    return Place(drawing, options.fit, options.format->evenSides, records);
 }
 
-ExportTimes Export(const RenderOptions& options, std::vector<DrawRecord> records, std::ostream& err)
+void ExportPicture(const ExportOptions& options, std::vector<DrawRecord> records, ConversionFiles& files)
+{
+    const Placement placement = PlaceFor(options, records);
+    const CanvasSize size = placement.canvas;
+    render::RasterCanvas canvas(size.width, size.height);
+    FirstPass pass(canvas, std::move(records), Pacing{options.averagedDelays, options.maxPauseMs.value_or(NoMaxWait)},
+                   placement.recolorSide);
+    if (options.atMs)
+        pass.PlayUntil(*options.atMs);
+    else
+        pass.PlayRecords(options.records ? static_cast<std::size_t>(*options.records)
+                                         : std::numeric_limits<std::size_t>::max());
+    OpenedWriter output = Open(*options.format, options.output, files, placement, 1, 1);
+    output.writer->Add({canvas.Pixels(), size.width, size.height, {0, 0, size.width, size.height}, {}});
+    output.writer->Finish();
+    if (output.file)
+        output.file->Commit();
+}
+
+ExportTimes ExportTimelapse(const ExportOptions& options, std::vector<DrawRecord> records, ConversionFiles& files,
+                            const FrameDone& done)
 {
     const auto start = std::chrono::steady_clock::now();
-    const Placement placement = Place(options, records);
+    const Placement placement = PlaceFor(options, records);
     const CanvasSize size = placement.canvas;
     const Pacing pacing{options.averagedDelays, options.maxPauseMs.value_or(DefaultMaxPauseMs)};
     // The finished picture for the start, drawn apart from the replay's.
@@ -109,15 +71,13 @@ ExportTimes Export(const RenderOptions& options, std::vector<DrawRecord> records
                       + "; a higher --speed or a shorter --duration makes fewer");
 
     const render::Box whole{0, 0, size.width, size.height};
-    Output output = Open(options, placement.layout, plan.Frames());
-    Progress progress(err, !options.quiet && Progress::ErrorIsTerminal(), plan.Frames(), "frames");
-    std::uint64_t done = 0;
+    OpenedWriter output = Open(*options.format, options.output, files, placement, options.fps, plan.Frames());
+    std::uint64_t added = 0;
+    done(added, plan.Frames());
     const auto add = [&](const render::RasterCanvas& from, render::Box changed,
                          std::span<const render::Span> bands) {
         output.writer->Add({from.Pixels(), size.width, size.height, changed, bands});
-        progress.Update(++done);
-        if (const int signal = Interruption::Requested())
-            throw Interrupted{signal};
+        done(++added, plan.Frames());
     };
     // The first frame of each part shows a whole new canvas; the others
     // what the replay drew since the frame before.

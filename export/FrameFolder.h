@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace kritz::krz {
+namespace kritz::exports {
 
 // The folder that a destination names: "name/" and "name" both name "name".
 std::filesystem::path FrameFolderPath(const std::string& destination);
@@ -17,7 +17,7 @@ public:
     // The frames go to a new folder beside the destination, which takes the
     // destination's name once the last is written. The destination must not
     // exist, or be an empty folder or a link to one. Throws IoError.
-    FrameFolder(const std::string& destination, const FrameLayout& layout);
+    FrameFolder(const std::string& destination, const Placement& layout);
     // Without Finish, the new folder and its frames are removed.
     ~FrameFolder() override;
 
@@ -27,7 +27,7 @@ public:
 private:
     std::filesystem::path m_destination;
     std::filesystem::path m_folder;
-    FrameLayout m_layout;
+    Placement m_layout;
     std::vector<std::uint32_t> m_frame;
     std::vector<std::uint8_t> m_png;  // the last frame's picture
     std::uint64_t m_count = 0;

@@ -1,6 +1,7 @@
-// Where a timelapse's frames go: a video, a GIF or a folder of pictures.
-// Each frame is the drawing's canvas placed in a larger white frame; the
-// writers convert only what changed since the frame before.
+// Where pictures and a timelapse's frames go: a PNG picture, a video, a GIF
+// or a folder of pictures. Each frame is the drawing's canvas placed
+// (Place, Fit.h) in a larger white frame; the writers convert only what
+// changed since the frame before.
 #pragma once
 
 #include "Fit.h"
@@ -12,7 +13,7 @@
 #include <cstdint>
 #include <span>
 
-namespace kritz::krz {
+namespace kritz::exports {
 
 // The canvas of one frame: width x height colour words 0x00BBGGRR, row by
 // row, and the box of those that may differ from the frame before (empty
@@ -46,20 +47,14 @@ struct EncoderTimes {
     std::chrono::nanoseconds cpu{};
 };
 
-// Where the canvas lies in every frame; the rest of the frame is white.
-struct FrameLayout {
-    CanvasSize frame;
-    int left = 0;
-    int top = 0;
-};
-
 class FrameWriter {
 public:
     virtual ~FrameWriter() = default;
     FrameWriter(const FrameWriter&) = delete;
     FrameWriter& operator=(const FrameWriter&) = delete;
 
-    // The next frame, shown for 1 / fps seconds. Throws IoError.
+    // The next frame, shown for 1 / fps seconds (a picture takes one).
+    // Throws IoError.
     virtual void Add(const CanvasFrame& canvas) = 0;
     // After the last frame: whatever the format writes at its end. Throws
     // IoError; the output is complete only when this returns.
@@ -71,12 +66,8 @@ protected:
     FrameWriter() = default;
 };
 
-}
-
-namespace kritz::krz {
-
 // Copies the canvas's changed box into its place in a frame of
 // layout.frame's size.
-void PasteCanvas(std::span<std::uint32_t> frame, const FrameLayout& layout, const CanvasFrame& canvas);
+void PasteCanvas(std::span<std::uint32_t> frame, const Placement& layout, const CanvasFrame& canvas);
 
 }

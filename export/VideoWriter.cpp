@@ -1,5 +1,6 @@
 #include "VideoWriter.h"
 
+#include "MediaWriters.h"
 #include "RecordIo.h"
 
 extern "C" {
@@ -19,7 +20,7 @@ extern "C" {
 #include <cstring>
 #include <string>
 
-namespace kritz::krz {
+namespace kritz::exports {
 
 namespace {
 
@@ -120,7 +121,7 @@ private:
 }
 
 struct VideoWriter::State {
-    FrameLayout layout;
+    Placement layout;
     Output output;
     std::unique_ptr<AVIOContext, FreeIo> io;
     std::unique_ptr<AVFormatContext, FreeFormat> container;
@@ -132,7 +133,7 @@ struct VideoWriter::State {
     std::map<std::pair<int, int>, std::unique_ptr<SwsContext, FreeScaler>> scalers;
     std::int64_t nextPts = 0;
 
-    State(const FrameLayout& l, Replacement& file) : layout(l), output(file) {}
+    State(const Placement& l, Replacement& file) : layout(l), output(file) {}
 
     // "cannot <what>: <reason>", the file's own reason first.
     [[noreturn]] void Fail(const std::string& what, int code) const
@@ -209,7 +210,7 @@ struct VideoWriter::State {
     }
 };
 
-VideoWriter::VideoWriter(VideoFormat format, Replacement& out, const FrameLayout& layout, std::uint32_t fps,
+VideoWriter::VideoWriter(VideoFormat format, Replacement& out, const Placement& layout, std::uint32_t fps,
                          std::uint64_t frames)
     : m_state(std::make_unique<State>(layout, out))
 {
@@ -364,6 +365,16 @@ void VideoWriter::Finish()
     avio_flush(s.io.get());
     if (s.io->error < 0)
         s.Fail("write the video", s.io->error);
+}
+
+KRITZ_MEDIA_OPENER(KritzOpenMp4)
+{
+    return new VideoWriter(VideoFormat::Mp4, *target.file, target.layout, target.fps, target.frames);
+}
+
+KRITZ_MEDIA_OPENER(KritzOpenWebM)
+{
+    return new VideoWriter(VideoFormat::WebM, *target.file, target.layout, target.fps, target.frames);
 }
 
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace kritz::krz {
+namespace kritz::exports {
 
 enum class VideoFormat { Mp4, WebM };
 
@@ -16,7 +16,7 @@ public:
     // The frame's sides and the canvas's place in it must be even (4:2:0
     // chroma); `frames` is how many will come, so that an MP4's index can
     // be reserved at the front, where players that stream look for it.
-    VideoWriter(VideoFormat format, Replacement& out, const FrameLayout& layout, std::uint32_t fps,
+    VideoWriter(VideoFormat format, Replacement& out, const Placement& layout, std::uint32_t fps,
                 std::uint64_t frames);
     ~VideoWriter() override;
 

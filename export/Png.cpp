@@ -1,5 +1,7 @@
 #include "Png.h"
 
+#include "RecordIo.h"
+
 #include <new>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -16,7 +18,7 @@
 #pragma GCC diagnostic pop
 #endif
 
-namespace kritz::krz {
+namespace kritz::exports {
 
 std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::uint32_t> pixels)
 {
@@ -36,6 +38,21 @@ std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::
     if (!stbi_write_png_to_func(append, &png, width, height, 3, rgb.data(), width * 3))
         throw std::bad_alloc();
     return png;
+}
+
+PngPicture::PngPicture(Replacement& out, const Placement& layout)
+    : m_out(out)
+    , m_layout(layout)
+    , m_frame(static_cast<std::size_t>(layout.frame.width) * layout.frame.height, 0xFFFFFF)
+{
+}
+
+void PngPicture::Add(const CanvasFrame& canvas) { PasteCanvas(m_frame, m_layout, canvas); }
+
+void PngPicture::Finish()
+{
+    const std::vector<std::uint8_t> png = EncodePng(m_layout.frame.width, m_layout.frame.height, m_frame);
+    m_out.Write(png);
 }
 
 }

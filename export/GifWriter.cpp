@@ -1,5 +1,6 @@
 #include "GifWriter.h"
 
+#include "MediaWriters.h"
 #include "RecordIo.h"
 
 #include <gif_lib.h>
@@ -10,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace kritz::krz {
+namespace kritz::exports {
 
 namespace {
 
@@ -42,7 +43,7 @@ struct Image {
 
 struct GifWriter::State {
     Replacement& out;
-    FrameLayout layout;
+    Placement layout;
     std::uint32_t fps;
     std::string error;  // why the last write failed
     std::unique_ptr<GifFileType, CloseGif> gif;
@@ -50,7 +51,7 @@ struct GifWriter::State {
     std::optional<Image> pending;
     std::uint64_t frame = 0;
 
-    State(Replacement& file, const FrameLayout& l, std::uint32_t f)
+    State(Replacement& file, const Placement& l, std::uint32_t f)
         : out(file), layout(l), fps(f), shown(static_cast<std::size_t>(l.frame.width) * l.frame.height, 0xFFFFFF)
     {
     }
@@ -220,7 +221,7 @@ struct GifWriter::State {
     }
 };
 
-GifWriter::GifWriter(Replacement& out, const FrameLayout& layout, std::uint32_t fps)
+GifWriter::GifWriter(Replacement& out, const Placement& layout, std::uint32_t fps)
     : m_state(std::make_unique<State>(out, layout, fps))
 {
     State& s = *m_state;
@@ -262,6 +263,11 @@ void GifWriter::Finish()
     const int closed = EGifCloseFile(s.gif.release(), &error);
     if (closed == GIF_ERROR)
         s.Fail(error);
+}
+
+KRITZ_MEDIA_OPENER(KritzOpenGif)
+{
+    return new GifWriter(*target.file, target.layout, target.fps);
 }
 
 }

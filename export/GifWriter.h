@@ -8,15 +8,11 @@
 #include <cstdint>
 #include <memory>
 
-namespace kritz::krz {
-
-// The frame rate a GIF can keep: its delays count hundredths of a second,
-// and viewers slow down delays of one hundredth or none.
-inline constexpr std::uint32_t MaxGifFps = 50;
+namespace kritz::exports {
 
 class GifWriter final : public FrameWriter {
 public:
-    GifWriter(Replacement& out, const FrameLayout& layout, std::uint32_t fps);
+    GifWriter(Replacement& out, const Placement& layout, std::uint32_t fps);
     ~GifWriter() override;
 
     void Add(const CanvasFrame& canvas) override;
