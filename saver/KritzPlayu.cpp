@@ -108,9 +108,8 @@ void TfrmMain::StartSaver()
             return std::make_unique<GdiCanvas>(layout.size.width, layout.size.height,
                                                POINT{layout.originX, layout.originY}, POINT{layout.left, layout.top});
         });
-    // The white start is the window's first paint.
-    if (FPlayer->TakeRelaid() && HandleAllocated())
-        InvalidateRect(Handle(), nullptr, FALSE);
+    // The first canvas is white, as the window's first paint is.
+    FPlayer->TakeRelaid();
     ReportNotice();
     Timer.SetInterval(1);
     Timer.SetEnabled(true);
