@@ -135,8 +135,8 @@ void TimelinePacing()
     // The pass has ended when the replay is back at the first record after
     // having left it.
     bool left = false;
-    while (!(left && saver.Engine().PlayIndex() == 0) && win::Application().HandleMessage())
-        left = left || saver.Engine().PlayIndex() > 0;
+    while (!(left && saver.Engine()->PlayIndex() == 0) && win::Application().HandleMessage())
+        left = left || saver.Engine()->PlayIndex() > 0;
     const double wall = Seconds() - wallStart;
     const double cpu = CpuSeconds() - cpuStart;
     // From the start to the clear at the end of the last delay: the gap

@@ -61,10 +61,11 @@ int HatchFor(TBrushStyle style)
 
 }
 
-GdiCanvas::GdiCanvas(int width, int height, POINT origin)
+GdiCanvas::GdiCanvas(int width, int height, POINT origin, POINT position)
     : m_width(std::max(width, 1))
     , m_height(std::max(height, 1))
     , m_origin(origin)
+    , m_position(position)
     , m_dc(CreateCompatibleDC(nullptr))
 {
     void* bits = nullptr;
@@ -166,7 +167,7 @@ void GdiCanvas::Present(HDC target, const RECT& area)
 {
     GdiFlush();
     BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, m_dc.Get(),
-           area.left - m_origin.x, area.top - m_origin.y, SRCCOPY);
+           area.left - m_position.x - m_origin.x, area.top - m_position.y - m_origin.y, SRCCOPY);
 }
 
 std::span<const std::uint32_t> GdiCanvas::Bits() const
@@ -189,15 +190,15 @@ std::optional<RECT> GdiCanvas::TakeChanged() { return ChangedPart(DCB_RESET); }
 
 std::optional<RECT> GdiCanvas::ChangedPart(UINT flags) const
 {
-    // GDI gives the bounds in drawing coordinates, clipped to the bitmap,
-    // whose pixels are the window's: drawing wholly outside it leaves them
-    // empty.
+    // GDI gives the bounds in drawing coordinates, clipped to the bitmap:
+    // drawing wholly outside it leaves them empty.
     RECT bounds;
     if ((GetBoundsRect(m_dc.Get(), &bounds, flags) & DCB_SET) != DCB_SET)
         return std::nullopt;
     LPtoDP(m_dc.Get(), reinterpret_cast<POINT*>(&bounds), 2);
     if (IsRectEmpty(&bounds))
         return std::nullopt;
+    OffsetRect(&bounds, m_position.x, m_position.y);
     return bounds;
 }
 

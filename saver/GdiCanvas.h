@@ -17,8 +17,9 @@ namespace kritz::saver {
 class GdiCanvas final : public ReplayCanvas {
 public:
     // A white bitmap of width x height pixels whose drawing coordinates
-    // (0, 0) lie at `origin`.
-    GdiCanvas(int width, int height, POINT origin);
+    // (0, 0) lie at `origin` of it, and whose top-left pixel the window
+    // shows at `position` of its client area.
+    GdiCanvas(int width, int height, POINT origin, POINT position = {0, 0});
     GdiCanvas(const GdiCanvas&) = delete;
     GdiCanvas& operator=(const GdiCanvas&) = delete;
 
@@ -36,7 +37,8 @@ public:
     void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
     Area Bounds() const override;
 
-    // Copies `area` (client coordinates of the window) onto `target`.
+    // Copies `area` (client coordinates of the window, within the bitmap's
+    // place) onto `target`.
     void Present(HDC target, const RECT& area);
     // The bitmap's pixels after GDI has finished drawing: row-major, top-down,
     // each 0x00RRGGBB as the DIB section keeps them.
@@ -56,6 +58,7 @@ private:
     int m_width;
     int m_height;
     POINT m_origin;
+    POINT m_position;
     win::MemoryDC m_dc;
     win::UniqueBitmap m_bitmap;
     const std::uint32_t* m_bits = nullptr;

@@ -1,10 +1,11 @@
-// TfrmMain: the screen saver's replay window. It reads the settings, loads
-// the animation and lets the replay engine draw it on an off-screen canvas,
-// stepping it from a timer so that every wait leaves the message loop free.
+// TfrmMain: the screen saver's replay window. It reads the settings and lets
+// the core's player draw on an off-screen canvas, stepping it from a timer so
+// that every wait leaves the message loop free.
 #pragma once
 
 #include "GdiCanvas.h"
-#include "ReplayEngine.h"
+#include "Player.h"
+#include "SettingsRules.h"
 #include "Timer.h"
 #include "frmSaver.h"
 
@@ -24,8 +25,9 @@ public:
 
     static win::FormLayout MainLayout();
 
-    // The replay, for those who watch it (tests and benchmarks).
-    const ReplayEngine& Engine() const { return *FEngine; }
+    // The replay, for those who watch it (tests and benchmarks): none before
+    // the start, nor while no drawing can be played.
+    const ReplayEngine* Engine() const { return FPlayer ? FPlayer->Engine() : nullptr; }
 
 protected:
     // The off-screen picture covers the whole window: nothing to erase.
@@ -38,16 +40,21 @@ private:
         std::int64_t NowMs() override;
     };
 
+    using TPlayer = CanvasPlayer<GdiCanvas>;
+
     void FormCreate();
     void FormDestroy();
+    PlayerOptions OptionsFor(const SaverSettings& settings) const;
     void TimerEvent();
-    void LoadAnimation();
+    void ReportNotice();
     void Present();
+    // The whole client area anew: the canvas where it lies, white around it.
+    void PresentAll();
+    void PaintFrame(HDC dc, const RECT& area);
 
     win::TTimer Timer;
     SystemClock FClock;
-    std::unique_ptr<GdiCanvas> FDrawCanvas;
-    std::unique_ptr<ReplayEngine> FEngine;
+    std::unique_ptr<TPlayer> FPlayer;
     bool FAveragedDelays = true;
     std::string FFileName;
     std::int64_t FLastPresent = 0;

@@ -47,6 +47,7 @@ void TScreenSaverForm::Settle()
         RECT parent{};
         GetWindowRect(ParentWindow(), &parent);
         SetBounds(0, 0, parent.right - parent.left, parent.bottom - parent.top);
+        FDrawArea = {0, 0, parent.right - parent.left, parent.bottom - parent.top};
         return;
     }
     std::vector<PixelRect> monitors;
@@ -55,6 +56,8 @@ void TScreenSaverForm::Settle()
     const FullScreenPlacement placement = FullScreenFor(monitors);
     SetBounds(placement.window.left, placement.window.top, placement.window.Width(), placement.window.Height());
     FDrawOrigin = {placement.originX, placement.originY};
+    FDrawArea = {FDrawOrigin.x, FDrawOrigin.y, FDrawOrigin.x + GetSystemMetrics(SM_CXSCREEN),
+                 FDrawOrigin.y + GetSystemMetrics(SM_CYSCREEN)};
 }
 
 void TScreenSaverForm::StartSaver() {}

@@ -37,6 +37,9 @@ protected:
     // Where the drawing's (0, 0) lies in the client area: the primary
     // monitor's top-left corner in full-screen mode.
     POINT FDrawOrigin{0, 0};
+    // The part of the client area a fitted drawing fills: the primary
+    // monitor in full-screen mode, the whole preview.
+    RECT FDrawArea{0, 0, 0, 0};
 
 private:
     void Settle();

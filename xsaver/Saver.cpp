@@ -1,6 +1,5 @@
 #include "Saver.h"
 
-#include "Fit.h"
 #include "RecordIo.h"
 
 #include <X11/keysym.h>
@@ -9,8 +8,6 @@
 #include <bit>
 #include <cstdio>
 #include <ctime>
-#include <new>
-#include <random>
 #include <stdexcept>
 #include <utility>
 
@@ -21,10 +18,32 @@ namespace {
 // Sends what was drawn at most once a display frame: what the engine draws
 // in between is only seen then, so it is drawn then too.
 constexpr std::int64_t FrameMs = 16;
-// How long a message stays before the drawing is tried again, or the next.
-constexpr std::int64_t MessageMs = 5000;
 // Each band of the canvas on its way to the server: a few MiB at most.
 int BandRows(CanvasSize frame) { return std::clamp((4 << 20) / (4 * frame.width), 1, frame.height); }
+
+PlayerOptions PlayerOptionsFor(const SaverOptions& options, std::string defaultFile)
+{
+    PlayerOptions player;
+    player.file = options.file.empty() ? std::move(defaultFile) : options.file;
+    player.folder = options.dir;
+    player.shuffle = options.shuffle;
+    player.fit = !options.actualSize;
+    player.canvas = options.size;
+    player.averagedDelays = options.averagedDelays;
+    player.speed = options.speed;
+    player.maxPauseMs = options.maxPauseMs;
+    player.holdEndMs = options.holdEndMs;
+    return player;
+}
+
+LoadedDrawing LoadDrawing(const std::string& path)
+{
+    try {
+        return {LoadRecords(path), std::nullopt};
+    } catch (const IoError& e) {
+        return {{}, e.what()};
+    }
+}
 
 }
 
@@ -35,29 +54,14 @@ std::int64_t MonotonicClock::NowMs()
     return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
 }
 
-struct Saver::Replay {
-    Replay(CanvasSize size, ReplayClock& clock)
-        : canvas(size.width, size.height)
-        , engine(canvas, clock)
-    {
-    }
-
-    render::RasterCanvas canvas;
-    ReplayEngine engine;
-    int left = 0;  // where the canvas lies in the window
-    int top = 0;
-};
-
 Saver::Saver(Display* display, Window window, bool ownWindow, const SaverOptions& options, std::string defaultFile,
              ReplayClock& clock)
     : m_display(display)
     , m_window(window)
     , m_own(ownWindow)
     , m_options(options)
-    , m_defaultFile(std::move(defaultFile))
     , m_deleteWindow(XInternAtom(display, "WM_DELETE_WINDOW", False))
     , m_clock(clock)
-    , m_replayClock(clock, options.speed)
 {
     // Events first, so that no change of the window falls between its
     // attributes and them.
@@ -83,9 +87,11 @@ Saver::Saver(Display* display, Window window, bool ownWindow, const SaverOptions
     XSetForeground(display, m_gc->Get(), (*m_format)(clBlack));
     XSetBackground(display, m_gc->Get(), (*m_format)(clWhite));
 
-    if (!options.dir.empty())
-        m_playlist.emplace(options.dir, options.shuffle, std::random_device()());
-    LoadNext();
+    m_player = std::make_unique<RasterPlayer>(
+        PlayerOptionsFor(options, std::move(defaultFile)), LoadDrawing, clock, FrameMs, m_frame, Screen(),
+        [](const CanvasLayout& layout) {
+            return std::make_unique<render::RasterCanvas>(layout.size.width, layout.size.height);
+        });
 }
 
 Saver::~Saver() = default;
@@ -136,36 +142,28 @@ std::int64_t Saver::Step()
     if (m_end)
         return ReplayEngine::Idle;
 
-    std::int64_t now = m_clock.NowMs();
     if (m_frameChanged) {
         m_frameChanged = false;
         if (m_band->Width() < m_frame.width || m_band->Rows() < BandRows(m_frame)) {
             m_band.reset();
             m_band = std::make_unique<BandImage>(m_display, m_visual, m_depth, m_frame.width, BandRows(m_frame));
         }
-        if (m_replay)
-            Lay(m_replay->engine.PlayIndex(), m_replay->engine.Pass());
+        m_player->Resize(m_frame, Screen());
         m_exposed = Frame();
     }
-    if (!m_replay && now >= m_retryAt)
-        LoadNext();
-    if (m_replay) {
-        ReplayEngine& engine = m_replay->engine;
-        if (now >= m_stepDue) {
-            const std::int64_t wait = engine.Step();
-            // Only once a frame: what a step sooner draws is not seen any
-            // sooner, and a replay that is behind, or whose waits are cut to
-            // nothing, would take the whole processor.
-            m_stepDue = wait == ReplayEngine::Idle
-                            ? ReplayEngine::Idle
-                            : std::max(m_clock.NowMs() + m_replayClock.BaseMs(wait), now + FrameMs);
-        }
-        m_dirty = m_dirty.United(m_replay->canvas.TakeDirty());
-        if (engine.Ended())
-            LoadNext();
+    const std::int64_t wait = m_player->Step();
+    const std::int64_t stepped = m_clock.NowMs();
+    if (const auto notice = m_player->TakeNewNotice())
+        std::fprintf(stderr, "kritz: %s\n", notice->text.c_str());
+    if (render::RasterCanvas* canvas = m_player->GetCanvas())
+        m_dirty = m_dirty.United(canvas->TakeDirty());
+    if (m_player->TakeRelaid()) {
+        // A new canvas, or none: all of it is shown with the frame.
+        m_dirty = {};
+        m_exposed = Frame();
     }
 
-    now = m_clock.NowMs();
+    const std::int64_t now = m_clock.NowMs();
     if (!m_exposed.IsEmpty())
         Repaint(std::exchange(m_exposed, {}).Intersected(Frame()));
     const std::int64_t frameDue = m_lastPresent + FrameMs;
@@ -175,93 +173,26 @@ std::int64_t Saver::Step()
         DrawFps(now);
     }
 
-    std::int64_t wake = m_retryAt;
-    if (m_replay) {
-        wake = m_stepDue;
-        if (!m_dirty.IsEmpty())
-            wake = std::min(wake, m_lastPresent + FrameMs);
-    }
+    std::int64_t wake = wait == ReplayEngine::Idle ? wait : stepped + wait;
+    if (!m_dirty.IsEmpty())
+        wake = std::min(wake, m_lastPresent + FrameMs);
     return wake == ReplayEngine::Idle ? wake : std::max<std::int64_t>(wake - now, 0);
-}
-
-void Saver::LoadNext()
-{
-    m_replay.reset();
-    m_dirty = {};
-    m_records.clear();
-    m_records.shrink_to_fit();
-    std::string path = m_options.file.empty() ? m_defaultFile : m_options.file;
-    if (m_playlist) {
-        const auto next = m_playlist->Next();
-        if (!next)
-            return ShowMessage(m_playlist->WhyEmpty());
-        path = next->string();
-    }
-    try {
-        m_records = LoadRecords(path);
-    } catch (const IoError& e) {
-        return ShowMessage(e.what());
-    } catch (const std::bad_alloc&) {
-        m_records = {};
-        return ShowMessage("'" + path + "' is too large to replay");
-    }
-    if (m_records.empty())
-        return ShowMessage("'" + path + "' holds no drawing");
-    m_message.clear();
-    Lay(0, 1);
-}
-
-void Saver::ShowMessage(std::string text)
-{
-    if (text != m_message)
-        std::fprintf(stderr, "kritz: %s\n", text.c_str());
-    m_message = std::move(text);
-    m_retryAt = m_clock.NowMs() + MessageMs;
-    m_exposed = Frame();
-}
-
-void Saver::Lay(std::size_t index, std::uint64_t pass)
-{
-    std::vector<DrawRecord> records = m_records;
-    // Fitted, as krz render --fit places it; at its recorded size, the
-    // canvas is the whole window.
-    const Placement placement =
-        m_options.actualSize ? Place(m_frame, std::nullopt, false, records)
-                             : Place(m_options.size.value_or(DefaultCanvasSize(m_records)), m_frame, false, records);
-    // The old canvas goes before the new one comes: one canvas at a time.
-    m_replay.reset();
-    m_replay = std::make_unique<Replay>(placement.canvas, m_replayClock);
-    m_replay->left = placement.left;
-    m_replay->top = placement.top;
-    ReplayEngine& engine = m_replay->engine;
-    engine.SetAveragedDelays(m_options.averagedDelays);
-    engine.SetMaxWait(m_options.maxPauseMs);
-    engine.SetHoldEnd(m_options.holdEndMs);
-    engine.SetRecolorSide(placement.recolorSide);
-    // A playlist moves on after each pass; a single drawing starts again.
-    engine.SetRepeat(!m_playlist);
-    engine.SetRecords(std::move(records));
-    engine.StartAt(index, pass);
-    m_replay->canvas.TakeDirty();
-    m_dirty = {};
-    m_stepDue = m_clock.NowMs();
-    m_exposed = Frame();
 }
 
 void Saver::Repaint(render::Box area)
 {
     if (area.IsEmpty())
         return;
-    if (!m_replay) {
+    const render::RasterCanvas* canvas = m_player->GetCanvas();
+    if (!canvas) {
         FillWhite(area);
         DrawMessage();
         return;
     }
-    const render::RasterCanvas& canvas = m_replay->canvas;
-    const std::int64_t left = m_replay->left;
-    const std::int64_t top = m_replay->top;
-    const std::int64_t right = left + canvas.Width();
-    const std::int64_t bottom = top + canvas.Height();
+    const std::int64_t left = m_player->Layout().left;
+    const std::int64_t top = m_player->Layout().top;
+    const std::int64_t right = left + canvas->Width();
+    const std::int64_t bottom = top + canvas->Height();
     const std::int64_t width = m_frame.width;
     const std::int64_t height = m_frame.height;
     // White around the canvas: above it, below it, and on either side.
@@ -273,14 +204,15 @@ void Saver::Repaint(render::Box area)
 
 void Saver::Present(render::Box box)
 {
-    const render::RasterCanvas& canvas = m_replay->canvas;
+    const render::RasterCanvas& canvas = *m_player->GetCanvas();
+    const CanvasLayout& layout = m_player->Layout();
     box = box.Intersected({0, 0, canvas.Width(), canvas.Height()});
     for (std::int64_t y = box.top; y < box.bottom; y += m_band->Rows()) {
         const render::Box band{box.left, y, box.right, std::min(box.bottom, y + m_band->Rows())};
         m_band->Writable();
         m_format->Convert(canvas.Pixels(), canvas.Width(), band, m_band->Data(), m_band->BytesPerLine());
-        m_band->Put(m_window, m_gc->Get(), static_cast<int>(m_replay->left + band.left),
-                    static_cast<int>(m_replay->top + band.top), static_cast<int>(band.Width()),
+        m_band->Put(m_window, m_gc->Get(), static_cast<int>(layout.left + band.left),
+                    static_cast<int>(layout.top + band.top), static_cast<int>(band.Width()),
                     static_cast<int>(band.Height()));
     }
 }
@@ -297,7 +229,10 @@ void Saver::FillWhite(const render::Box& area)
 
 void Saver::DrawMessage()
 {
-    const std::string text = "kritz: " + m_message;
+    const auto& notice = m_player->Notice();
+    if (!notice)
+        return;
+    const std::string text = "kritz: " + notice->text;
     XDrawString(m_display, m_window, m_gc->Get(), 16, m_frame.height / 2, text.data(), static_cast<int>(text.size()));
 }
 

@@ -1,13 +1,11 @@
-// The screen saver on one X window: the drawing (or a playlist of them)
-// replayed on a canvas fitted to the window, and only what changed sent to
-// the server. All its state lives here; the program's loop feeds it events
-// and steps it when it asks to be.
+// The screen saver on one X window: the core's player on a canvas of the
+// renderer, and only what changed sent to the server. The program's loop
+// feeds it events and steps it when it asks to be.
 #pragma once
 
-#include "FasterClock.h"
 #include "Options.h"
 #include "PixelFormat.h"
-#include "Playlist.h"
+#include "Player.h"
 #include "RasterCanvas.h"
 #include "XResources.h"
 
@@ -15,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace kritz::xsaver {
 
@@ -48,13 +45,8 @@ public:
     std::optional<int> Ended() const { return m_end; }
 
 private:
-    struct Replay;
+    using RasterPlayer = CanvasPlayer<render::RasterCanvas>;
 
-    void LoadNext();
-    void ShowMessage(std::string text);
-    // The replay laid out on the window as it is now, from record `index`
-    // of pass `pass`.
-    void Lay(std::size_t index, std::uint64_t pass);
     void Repaint(render::Box area);
     // Sends the canvas's pixels in `box` (canvas coordinates).
     void Present(render::Box box);
@@ -62,12 +54,12 @@ private:
     void DrawMessage();
     void DrawFps(std::int64_t now);
     render::Box Frame() const { return {0, 0, m_frame.width, m_frame.height}; }
+    PixelRect Screen() const { return {0, 0, m_frame.width, m_frame.height}; }
 
     Display* m_display;
     Window m_window;
     bool m_own;
     SaverOptions m_options;
-    std::string m_defaultFile;
     Atom m_deleteWindow;
     Visual* m_visual = nullptr;
     int m_depth = 0;
@@ -76,18 +68,12 @@ private:
     std::unique_ptr<BandImage> m_band;
 
     ReplayClock& m_clock;
-    FasterClock m_replayClock;
-    std::optional<Playlist> m_playlist;
-    std::vector<DrawRecord> m_records;  // as read: each layout fits them anew
-    std::unique_ptr<Replay> m_replay;
-    std::string m_message;  // shown instead of a replay
-    std::int64_t m_retryAt = 0;
-
     CanvasSize m_frame;
+    std::unique_ptr<RasterPlayer> m_player;
+
     bool m_frameChanged = false;
     render::Box m_exposed;  // window coordinates
     render::Box m_dirty;    // canvas coordinates, drawn but not yet sent
-    std::int64_t m_stepDue = 0;
     std::int64_t m_lastPresent = 0;
     std::int64_t m_fpsSince = 0;
     int m_fpsFrames = 0;

@@ -5,6 +5,7 @@
 
 #include "Batches.h"
 #include "Fit.h"
+#include "Speed.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,7 +22,7 @@ struct PlayerOptions {
     bool fit = false;
     std::optional<CanvasSize> canvas;  // the drawing's canvas when fitted; the default rule when empty
     bool averagedDelays = false;
-    double speed = 1;
+    Speed speed;
     std::uint32_t maxPauseMs = NoMaxWait;  // no wait of the drawing lasts longer
     std::uint32_t holdEndMs = 0;           // the finished picture stays this long before the clear
 

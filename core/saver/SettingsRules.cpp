@@ -1,5 +1,7 @@
 #include "SettingsRules.h"
 
+#include <system_error>
+
 namespace kritz {
 
 namespace {
@@ -29,6 +31,19 @@ std::optional<std::int32_t> ParseHex(std::string_view digits)
             return std::nullopt;
     }
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::optional<std::uint32_t> ParseIniMilliseconds(std::string_view text)
+{
+    const auto value = ParseIniInteger(text);
+    if (!value || *value < 0)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(*value);
 }
 
 }
@@ -68,6 +83,67 @@ bool ParseIniBool(std::string_view text, bool fallback)
     return value ? *value != 0 : fallback;
 }
 
+std::optional<Speed> ParseSpeedValue(std::string_view text)
+{
+    text = TrimControls(text);
+    if (text.empty())
+        return DefaultSpeed;
+    const auto point = text.find('.');
+    if (!AllDigits(text.substr(0, point)) || (point != std::string_view::npos && !AllDigits(text.substr(point + 1))))
+        return std::nullopt;
+    const auto speed = ParseSpeed(text);
+    if (!speed || *speed < MinSpeed || *speed > MaxSpeed)
+        return std::nullopt;
+    return speed;
+}
+
+std::optional<std::optional<std::uint32_t>> ParseLongestPauseValue(std::string_view text)
+{
+    text = TrimControls(text);
+    if (text.empty())
+        return std::optional<std::uint32_t>();
+    const auto ms = ParseIniMilliseconds(text);
+    if (!ms)
+        return std::nullopt;
+    return ms;
+}
+
+std::optional<std::uint32_t> ParseHoldEndValue(std::string_view text)
+{
+    text = TrimControls(text);
+    return text.empty() ? 0 : ParseIniMilliseconds(text);
+}
+
+std::optional<std::string> ParseFolderValue(std::string_view text)
+{
+    text = TrimControls(text);
+    if (text.size() > MaxFolderLength)
+        return std::nullopt;
+    return std::string(text);
+}
+
+std::string SpeedText(Speed speed)
+{
+    constexpr int MaxDecimals = 18;
+    std::string text = std::to_string(speed.num / speed.den);
+    // Long division, in 128 bits: the remainder times ten may pass 64 bits.
+    __extension__ using Wide = unsigned __int128;
+    Wide rest = speed.num % speed.den;
+    if (rest != 0)
+        text += '.';
+    for (int i = 0; i < MaxDecimals && rest != 0; ++i) {
+        rest *= 10;
+        text += static_cast<char>('0' + static_cast<int>(rest / speed.den));
+        rest %= speed.den;
+    }
+    return text;
+}
+
+std::string LongestPauseText(std::optional<std::uint32_t> ms)
+{
+    return ms ? std::to_string(*ms) : std::string();
+}
+
 bool IniReader::ReadBool(std::string_view section, std::string_view key, bool fallback)
 {
     return ParseIniBool(ReadString(section, key, ""), fallback);
@@ -82,6 +158,14 @@ void ReadSettings(IniReader& ini, SaverSettings& settings)
 {
     settings.fileName = ini.ReadString(SettingsSection, KeyFileName, DefaultAnimationFile);
     settings.averagedDelays = ini.ReadBool(SettingsSection, KeyAveragedDelays, DefaultAveragedDelays);
+    const SaverSettings defaults;
+    const auto read = [&](std::string_view key) { return ini.ReadString(SettingsSection, key, ""); };
+    settings.fitToScreen = ini.ReadBool(SettingsSection, KeyFitToScreen, defaults.fitToScreen);
+    settings.folder = ParseFolderValue(read(KeyFolder)).value_or(defaults.folder);
+    settings.shuffle = ini.ReadBool(SettingsSection, KeyShuffle, defaults.shuffle);
+    settings.speed = ParseSpeedValue(read(KeySpeed)).value_or(defaults.speed);
+    settings.longestPauseMs = ParseLongestPauseValue(read(KeyLongestPause)).value_or(defaults.longestPauseMs);
+    settings.holdEndMs = ParseHoldEndValue(read(KeyHoldEnd)).value_or(defaults.holdEndMs);
 }
 
 void WriteSettings(IniWriter& ini, std::string_view fileNameText, bool averagedDelays)
@@ -89,6 +173,17 @@ void WriteSettings(IniWriter& ini, std::string_view fileNameText, bool averagedD
     if (!TrimControls(fileNameText).empty())
         ini.WriteString(SettingsSection, KeyFileName, fileNameText);
     ini.WriteBool(SettingsSection, KeyAveragedDelays, averagedDelays);
+}
+
+void WriteSettings(IniWriter& ini, const SaverSettings& settings)
+{
+    WriteSettings(ini, settings.fileName, settings.averagedDelays);
+    ini.WriteBool(SettingsSection, KeyFitToScreen, settings.fitToScreen);
+    ini.WriteString(SettingsSection, KeyFolder, settings.folder);
+    ini.WriteBool(SettingsSection, KeyShuffle, settings.shuffle);
+    ini.WriteString(SettingsSection, KeySpeed, SpeedText(settings.speed));
+    ini.WriteString(SettingsSection, KeyLongestPause, LongestPauseText(settings.longestPauseMs));
+    ini.WriteString(SettingsSection, KeyHoldEnd, std::to_string(settings.holdEndMs));
 }
 
 }

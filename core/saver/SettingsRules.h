@@ -2,8 +2,10 @@
 // defaults, the path rule, and how a Boolean value is read from its text.
 #pragma once
 
+#include "Speed.h"
 #include "Text.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +20,19 @@ inline constexpr std::string_view KeyAveragedDelays = "Averaged Delays";
 inline constexpr std::string_view DefaultAnimationFile = "KritzSS.Krz";
 inline constexpr std::string_view PreviewAnimationFile = "KritzSSx.Krz";
 inline constexpr bool DefaultAveragedDelays = true;
+
+// The player's keys, beside the two above. A missing or unreadable value
+// gives its default, which is the original behaviour.
+inline constexpr std::string_view KeyFitToScreen = "Fit To Screen";
+inline constexpr std::string_view KeyFolder = "Folder";
+inline constexpr std::string_view KeyShuffle = "Shuffle";
+inline constexpr std::string_view KeySpeed = "Speed";
+inline constexpr std::string_view KeyLongestPause = "Longest Pause";
+inline constexpr std::string_view KeyHoldEnd = "Hold End";
+inline constexpr std::size_t MaxFolderLength = 1023;  // what the ini file's reader returns whole
+inline constexpr Speed MinSpeed{1, 100};
+inline constexpr Speed MaxSpeed{1000, 1};
+inline constexpr Speed DefaultSpeed{1, 1};
 
 // The settings file's path from the Windows directory's text: trimmed, then
 // "\Kritz.Ini" appended, also after a trailing backslash.
@@ -35,6 +50,27 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text);
 // A Boolean value's text: true when it is a non-zero integer, false when
 // zero, `fallback` when it is no integer.
 bool ParseIniBool(std::string_view text, bool fallback);
+
+// The values of the player's keys, as read from the file and as typed in the
+// options dialog; empty when the text is out of range or no such value.
+// Blanks around the text are ignored, and blank text gives the key's default.
+//
+// Speed: decimal digits with an optional fraction after a '.', whatever the
+// locale, no sign and no exponent, from 0.01 to 1000.
+std::optional<Speed> ParseSpeedValue(std::string_view text);
+// Longest Pause: a time in ms by the integer rule, 0 or more; no limit
+// (an empty optional inside) when blank.
+std::optional<std::optional<std::uint32_t>> ParseLongestPauseValue(std::string_view text);
+// Hold End: a time in ms by the integer rule, 0 or more.
+std::optional<std::uint32_t> ParseHoldEndValue(std::string_view text);
+// Folder: the trimmed text, at most 1023 characters; blank for no folder.
+std::optional<std::string> ParseFolderValue(std::string_view text);
+
+// The texts written for the values, which the rules above read back as the
+// same value: the speed's decimal ("2.5"; a fraction with no short decimal,
+// such as 1/3, to 18 places), a time's digits, and blank for no limit.
+std::string SpeedText(Speed speed);
+std::string LongestPauseText(std::optional<std::uint32_t> ms);
 
 // Reading and writing keys of an initialization file. Failures are thrown.
 class IniReader {
@@ -56,14 +92,26 @@ public:
 struct SaverSettings {
     std::string fileName{DefaultAnimationFile};
     bool averagedDelays = DefaultAveragedDelays;
+    bool fitToScreen = false;
+    std::string folder{};  // blank: play `fileName`
+    bool shuffle = false;
+    Speed speed = DefaultSpeed;
+    std::optional<std::uint32_t> longestPauseMs{};  // empty: no limit
+    std::uint32_t holdEndMs = 0;
+
+    friend bool operator==(const SaverSettings&, const SaverSettings&) = default;
 };
 
-// Reads "FileName", then "Averaged Delays", into `settings`. When a read
-// throws, the fields read before it keep their new values.
+// Reads "FileName", "Averaged Delays", then the player's keys in the order
+// of the fields, into `settings`. When a read throws, the fields read before
+// it keep their new values.
 void ReadSettings(IniReader& ini, SaverSettings& settings);
 
 // Writes the file name as typed, unless it is empty once trimmed; then,
 // always, the averaged-delays flag. Stops at the first write that throws.
 void WriteSettings(IniWriter& ini, std::string_view fileNameText, bool averagedDelays);
+// Every key: "FileName" and "Averaged Delays" as above, then the player's
+// keys in the order of the fields. Stops at the first write that throws.
+void WriteSettings(IniWriter& ini, const SaverSettings& settings);
 
 }

@@ -124,5 +124,107 @@ TEST(SettingsRules, WritingSkipsABlankNameAndKeepsBlanksAroundOthers)
     EXPECT_TRUE(failing.writes.empty());
 }
 
+TEST(SettingsRules, PlayerValuesAreReadWithTheirRangesAndDefaults)
+{
+    using Pause = std::optional<std::uint32_t>;
+    const struct {
+        const char* text;
+        std::optional<Speed> speed;
+        std::optional<Pause> longestPause;
+        std::optional<std::uint32_t> holdEnd;
+    } cases[] = {
+        // Blank text is the default.
+        {"", Speed{1, 1}, Pause(), 0u},
+        {" \t ", Speed{1, 1}, Pause(), 0u},
+        {"0", std::nullopt, Pause(0), 0u},
+        {"1", Speed{1, 1}, Pause(1), 1u},
+        {" 2.5 ", Speed{5, 2}, std::nullopt, std::nullopt},
+        {"0.01", Speed{1, 100}, std::nullopt, std::nullopt},
+        {"0.009", std::nullopt, std::nullopt, std::nullopt},
+        {"1000", Speed{1000, 1}, Pause(1000), 1000u},
+        {"1000.0001", std::nullopt, std::nullopt, std::nullopt},
+        {"2147483647", std::nullopt, Pause(2147483647), 2147483647u},
+        {"2147483648", std::nullopt, std::nullopt, std::nullopt},
+        {"$10", std::nullopt, Pause(16), 16u},
+        {"-1", std::nullopt, std::nullopt, std::nullopt},
+        {"$FFFFFFFF", std::nullopt, std::nullopt, std::nullopt},
+        // Neither a sign, an exponent, a comma, nor a bare point.
+        {"+2", std::nullopt, Pause(2), 2u},
+        {"1e2", std::nullopt, std::nullopt, std::nullopt},
+        {"2,5", std::nullopt, std::nullopt, std::nullopt},
+        {".5", std::nullopt, std::nullopt, std::nullopt},
+        {"5.", std::nullopt, std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt, std::nullopt},
+        {"nan", std::nullopt, std::nullopt, std::nullopt},
+        {"1.2.3", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseSpeedValue(c.text), c.speed) << '"' << c.text << '"';
+        EXPECT_EQ(ParseLongestPauseValue(c.text), c.longestPause) << '"' << c.text << '"';
+        EXPECT_EQ(ParseHoldEndValue(c.text), c.holdEnd) << '"' << c.text << '"';
+    }
+
+    EXPECT_EQ(SpeedText(Speed{5, 2}), "2.5");
+    EXPECT_EQ(SpeedText(Speed{1000, 1}), "1000");
+    EXPECT_EQ(SpeedText(Speed{1, 100}), "0.01");
+    EXPECT_EQ(SpeedText(Speed{1, 3}), "0.333333333333333333") << "no short decimal: 18 places";
+
+    EXPECT_EQ(ParseFolderValue("  D:\\Drawings \r\n"), "D:\\Drawings");
+    EXPECT_EQ(ParseFolderValue(""), "");
+    EXPECT_EQ(ParseFolderValue(std::string(1023, 'a')), std::string(1023, 'a'));
+    EXPECT_EQ(ParseFolderValue(std::string(1024, 'a')), std::nullopt);
+}
+
+TEST(SettingsRules, AnOldFileReadsAsTheOriginalAndUnreadableValuesAsTheDefaults)
+{
+    FakeIni ini;
+    ini.values = {{"Screen Saver/FileName", "Mine.Krz"}, {"Screen Saver/Averaged Delays", "0"}};
+    SaverSettings settings;
+    ReadSettings(ini, settings);
+    SaverSettings original;
+    original.fileName = "Mine.Krz";
+    original.averagedDelays = false;
+    EXPECT_EQ(settings, original);
+
+    ini.values = {{"Screen Saver/Fit To Screen", "yes"}, {"Screen Saver/Folder", std::string(1024, 'a')},
+                  {"Screen Saver/Shuffle", "on"},        {"Screen Saver/Speed", "fast"},
+                  {"Screen Saver/Longest Pause", "-5"},  {"Screen Saver/Hold End", "1e3"}};
+    ReadSettings(ini, settings);
+    EXPECT_EQ(settings, SaverSettings{});
+}
+
+TEST(SettingsRules, EveryKeyIsWrittenAndReadBackAsTheSameValue)
+{
+    SaverSettings settings;
+    settings.fileName = " Mine.Krz ";
+    settings.averagedDelays = false;
+    settings.fitToScreen = true;
+    settings.folder = "D:\\Drawings";
+    settings.shuffle = true;
+    settings.speed = Speed{5, 2};
+    settings.longestPauseMs = 800;
+    settings.holdEndMs = 3000;
+    FakeIni ini;
+    WriteSettings(ini, settings);
+    EXPECT_EQ(ini.writes, (std::vector<std::string>{"FileName= Mine.Krz ", "Averaged Delays=0", "Fit To Screen=1",
+                                                    "Folder=D:\\Drawings", "Shuffle=1", "Speed=2.5",
+                                                    "Longest Pause=800", "Hold End=3000"}));
+    SaverSettings read;
+    ReadSettings(ini, read);
+    EXPECT_EQ(read, settings);
+
+    // The defaults and other speeds come back as they went.
+    for (const Speed speed : {Speed{1, 100}, Speed{1, 10}, Speed{99999, 100}, Speed{1000, 1}, Speed{2, 1}}) {
+        SaverSettings plain;
+        plain.speed = speed;
+        FakeIni file;
+        WriteSettings(file, plain);
+        SaverSettings back;
+        back.shuffle = true;
+        ReadSettings(file, back);
+        EXPECT_EQ(back, plain) << SpeedText(speed);
+    }
+}
+
 }
 }
