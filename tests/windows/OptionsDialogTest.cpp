@@ -9,11 +9,14 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kritz {
 namespace {
@@ -345,6 +348,43 @@ TEST_F(OptionsDialog, BrowseStartsAtTheFolderInTheFieldAndPutsTheChosenOneThere)
     PostMessageA(d.cancel, BM_CLICK, 0, 0);
     EXPECT_EQ(program.ExitWithin(3000), 0);
     RemoveDirectoryA(folder.c_str());
+}
+
+TEST_F(OptionsDialog, ItsChoicesAreNamedAsInTheLinuxSaversSettings)
+{
+    std::ifstream file(KRITZ_XML);
+    const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(xml.empty()) << KRITZ_XML;
+    std::vector<std::string> labels;
+    for (std::size_t at = xml.find("_label=\""); at != std::string::npos; at = xml.find("_label=\"", at + 1)) {
+        const std::size_t start = at + std::strlen("_label=\"");
+        labels.push_back(xml.substr(start, xml.find('"', start) - start));
+    }
+
+    Program program(KRITZ_PLAY_PATH, "/c");
+    const Dialog d = Open(program);
+    ASSERT_NE(d.form, nullptr);
+    // Every caption of a choice: check boxes, and the captions of rows and
+    // fields, which end in a colon; the units beside the fields are none.
+    std::vector<std::string> choices;
+    FindControl(d.form, [&](HWND w) {
+        const bool box = ClassOf(w) == "Button" && (GetWindowLongA(w, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+        std::string text = TextOf(w);
+        if (!box && text.find(':') == std::string::npos)
+            return false;
+        std::erase(text, '&');
+        text.erase(text.find_last_not_of(": ") + 1);
+        if (!text.empty())
+            choices.push_back(text);
+        return false;
+    });
+    EXPECT_GE(choices.size(), 8u);
+    // The same words; the settings' labels may add their units.
+    for (const std::string& choice : choices)
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const std::string& l) { return l.starts_with(choice); }))
+            << choice;
+    PostMessageA(d.cancel, BM_CLICK, 0, 0);
+    EXPECT_EQ(program.ExitWithin(3000), 0);
 }
 
 TEST_F(OptionsDialog, SettingsThatCannotBeWrittenAreReportedThenTheDialogCloses)
