@@ -132,11 +132,7 @@ TdlgOptions::~TdlgOptions()
     SendMessageA(Handle(), WM_SETICON, ICON_SMALL, 0);
 }
 
-void TdlgOptions::DialogCreate()
-{
-    edFileName.SetText(std::string(DefaultAnimationFile));
-    Show(SaverSettings{});
-}
+void TdlgOptions::DialogCreate() { Show(SaverSettings{}); }
 
 // Whichever of the two value panels changed, the edit follows the file-name
 // panel, one pixel short of its right edge.
@@ -230,8 +226,6 @@ std::optional<SaverSettings> TdlgOptions::Entered()
 void TdlgOptions::LoadAndShow()
 {
     SaverSettings settings;
-    settings.fileName = edFileName.Text();
-    settings.averagedDelays = cbAveragedDelays.Checked();
     try {
         IniSettings ini(SettingsPath());
         ReadSettings(ini, settings);
