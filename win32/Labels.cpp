@@ -24,8 +24,9 @@ DWORD StaticAlignment(TAlignment alignment)
 TLabel::TLabel(TControlParent& parent, const TBounds& bounds, const std::string& caption, TAlignment alignment)
     : TWinControl(parent, bounds)
 {
-    // Centred on the height of an edit beside it.
-    CreateWnd("STATIC", StaticAlignment(alignment) | SS_CENTERIMAGE, 0, caption);
+    // Centred on the height of an edit beside it; SS_NOTIFY lets the pointer
+    // reach the label, for its hint.
+    CreateWnd("STATIC", StaticAlignment(alignment) | SS_CENTERIMAGE | SS_NOTIFY, 0, caption);
 }
 
 bool TLabel::AcceptsAccessKey() const { return m_focusControl && m_focusControl->AcceptsAccessKey(); }

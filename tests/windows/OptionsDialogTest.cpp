@@ -420,6 +420,9 @@ TEST_F(OptionsDialog, TheStatusBarExplainsTheAreaUnderThePointer)
     const std::size_t delays = std::strlen("Replay animations without regard to actual time between strokes");
     const std::size_t ok = std::strlen("Click here to accept your changes");
     const std::size_t cancel = std::strlen("Click here to leave things the way they are");
+    const std::size_t fit = std::strlen("Scale the drawing to fill the screen, centred on white");
+    const std::size_t speed = std::strlen("Replay this many times as fast as recorded, from 0.01 to 1000");
+    const HWND speedLabel = FindControl(d.form, "Static", "&Speed:");
     // The pointer's path: each step either replaces the text or keeps it.
     const struct {
         const char* what;
@@ -431,6 +434,9 @@ TEST_F(OptionsDialog, TheStatusBarExplainsTheAreaUnderThePointer)
         {"second row", d.form, 100, 37, delays},
         {"check box", d.check, 6, 8, delays},
         {"bare strip of the form", d.form, 100, 57, 0},
+        {"check box of the group", d.fit, 30, 8, fit},
+        {"frame of the group", d.form, 8, 150, 0},
+        {"label of a field", speedLabel, 100, 10, speed},
         {"OK", d.ok, 30, 12, ok},
         {"Cancel", d.cancel, 30, 12, cancel},
         {"left part of the button band", d.form, 20, client.bottom - 25, 0},
