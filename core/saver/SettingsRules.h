@@ -92,10 +92,10 @@ struct SaverSettings {
     std::string fileName{DefaultAnimationFile};
     bool averagedDelays = DefaultAveragedDelays;
     bool fitToScreen = false;
-    std::string folder;  // blank: play `fileName`
+    std::string folder{};  // blank: play `fileName`
     bool shuffle = false;
     double speed = DefaultSpeed;
-    std::optional<std::uint32_t> longestPauseMs;  // empty: no limit
+    std::optional<std::uint32_t> longestPauseMs{};  // empty: no limit
     std::uint32_t holdEndMs = 0;
 
     friend bool operator==(const SaverSettings&, const SaverSettings&) = default;
