@@ -10,12 +10,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
-
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kritz {
@@ -161,7 +161,7 @@ TEST_F(OptionsDialog, EverySpellingOfTheSwitchOpensIt)
     EXPECT_FALSE(Read()) << "closing writes nothing";
 }
 
-TEST_F(OptionsDialog, OkAndEnterWriteBothSettings)
+TEST_F(OptionsDialog, OkAndEnterWriteEverySetting)
 {
     const struct {
         const char* what;
@@ -184,6 +184,11 @@ TEST_F(OptionsDialog, OkAndEnterWriteBothSettings)
         EXPECT_EQ(program.ExitWithin(3000), 0) << way.what;
         EXPECT_EQ(Key("FileName"), "New.Krz") << way.what;
         EXPECT_EQ(Key("Averaged Delays"), "1") << way.what;
+        // A file with only the original keys gains the others at the values
+        // that play as it always did.
+        for (const auto& [key, value] : {std::pair{"Fit To Screen", "0"}, {"Folder", ""}, {"Shuffle", "0"},
+                                         {"Speed", "1"}, {"Longest Pause", ""}, {"Hold End", "0"}})
+            EXPECT_EQ(Key(key), value) << way.what << ": " << key;
     }
 }
 
