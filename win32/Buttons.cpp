@@ -18,6 +18,20 @@ void TCheckBox::SetChecked(bool checked)
     SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+void TCheckBox::Click() { SendMessageA(Handle(), BM_CLICK, 0, 0); }
+
+void TCheckBox::PressAccessKey()
+{
+    SetFocus();
+    Click();
+}
+
+void TCheckBox::Command(WORD code)
+{
+    if (code == BN_CLICKED && OnClick)
+        OnClick(*this);
+}
+
 HBRUSH TCheckBox::CtlColor(HDC dc)
 {
     SetBkColor(dc, Parent().FaceColor());

@@ -21,8 +21,15 @@ public:
 
     bool Checked() const;
     void SetChecked(bool checked);
+    // As a click with the mouse: toggles, and OnClick runs.
+    void Click() override;
+    // Focuses and toggles the box, as the system's dialogs do.
+    void PressAccessKey() override;
+
+    std::function<void(TCheckBox& sender)> OnClick;
 
 protected:
+    void Command(WORD code) override;
     HBRUSH CtlColor(HDC dc) override;
 };
 
@@ -37,6 +44,7 @@ public:
     bool IsCancel() const override { return m_cancel; }
     bool ClicksOnReturn() const override { return true; }
     void Click() override;
+    void PressAccessKey() override { Click(); }
 
     // The sender is the button itself.
     std::function<void(TButton& sender)> OnClick;

@@ -74,13 +74,10 @@ bool TDialogKeys::AccessKey(char key)
 {
     const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
     TWinControl* target =
-        FindControl(m_form, [wanted](const TWinControl& c) { return c.AccessKey() == wanted && c.CanFocus(); });
+        FindControl(m_form, [wanted](const TWinControl& c) { return c.AccessKey() == wanted && c.AcceptsAccessKey(); });
     if (!target)
         return false;
-    if (target->ClicksOnReturn())
-        target->Click();
-    else
-        target->SetFocus(true);
+    target->PressAccessKey();
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The keyboard of a form with controls, as in a dialog: Tab and Shift+Tab
 // move the focus through the controls in tab order, Enter clicks the focused
 // button or else the default button, Esc the cancel button, and Alt with a
-// control's access key focuses or clicks that control. The focus a form
+// control's access key focuses, clicks or toggles that control. The focus a form
 // loses with its activation comes back to the same control.
 #pragma once
 

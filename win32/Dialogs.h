@@ -1,5 +1,5 @@
-// The system's file dialogs. Each keeps the full path of the file last
-// confirmed in it and starts from there the next time.
+// The system's file and folder dialogs. Each keeps the full path of what was
+// last confirmed in it and starts from there the next time.
 #pragma once
 
 #include <windows.h>
@@ -56,6 +56,24 @@ private:
 class TSaveDialog final : public TOpenDialog {
 protected:
     BOOL Run(OPENFILENAMEA& request) override { return GetSaveFileNameA(&request); }
+};
+
+// The system's folder picker, for folders of the file system only.
+class TFolderDialog {
+public:
+    void SetTitle(std::string title) { m_title = std::move(title); }
+    const std::string& Folder() const { return m_folder; }
+    // Where the picker starts: a full path.
+    void SetFolder(std::string folder) { m_folder = std::move(folder); }
+
+    // Shows the picker modally, owned by the active window. True when the
+    // user confirmed a folder: Folder is then its full path. On a cancel
+    // nothing changes.
+    bool Execute();
+
+private:
+    std::string m_title;
+    std::string m_folder;
 };
 
 }

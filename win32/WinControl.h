@@ -55,6 +55,8 @@ public:
     bool TabStop() const { return m_tabStop; }
     void SetTabStop(bool tabStop) { m_tabStop = tabStop; }
     bool CanFocus() const;
+    // A disabled control takes no input and shows itself greyed.
+    void SetEnabled(bool enabled) { EnableWindow(Handle(), enabled); }
     // Focuses the control; an edit entered from the keyboard selects its text.
     void SetFocus(bool selectAll = false);
 
@@ -63,6 +65,10 @@ public:
 
     // The letter after a single "&" in the caption, in upper case, or 0.
     char AccessKey() const;
+    // Alt with the access key: whether the control can take it now, and what
+    // it does then. By default the control takes the focus.
+    virtual bool AcceptsAccessKey() const { return CanFocus(); }
+    virtual void PressAccessKey() { SetFocus(true); }
 
     // Keyboard handling of the form: default and cancel buttons take Enter
     // and Esc; a button takes Enter itself while focused; Click runs what a

@@ -9,11 +9,14 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kritz {
 namespace {
@@ -25,6 +28,9 @@ using namespace test;
 using Bytes = std::string;
 
 constexpr const char* SavedSettings = "[Screen Saver]\r\nFileName=Own.Krz\r\nAveraged Delays=0\r\n";
+// Every key away from its default.
+constexpr const char* AllSettings = "[Screen Saver]\r\nFileName=Own.Krz\r\nAveraged Delays=0\r\nFit To Screen=1\r\n"
+                                    "Folder=Drawings\r\nShuffle=1\r\nSpeed=2.5\r\nLongest Pause=800\r\nHold End=3000\r\n";
 
 // Whatever settings file the test finds is put back afterwards.
 class OptionsDialog : public ::testing::Test {
@@ -60,7 +66,23 @@ protected:
 
     struct Dialog {
         HWND form, edit, check, ok, cancel;
+        // The group below the two rows.
+        HWND fit, folder, folderEdit, browse, shuffle, speed, longestPause, holdEnd;
     };
+    // The edit on the same line as `anchor`, its label or its button.
+    static HWND EditBeside(HWND form, HWND anchor)
+    {
+        if (!anchor)
+            return nullptr;
+        RECT a;
+        GetWindowRect(anchor, &a);
+        return FindControl(form, [&](HWND w) {
+            RECT r;
+            GetWindowRect(w, &r);
+            const long middle = (r.top + r.bottom) / 2;
+            return w != anchor && ClassOf(w) == "Edit" && middle > a.top && middle < a.bottom;
+        });
+    }
     Dialog Open(const Program& program)
     {
         EXPECT_TRUE(program.started) << "CreateProcess failed with error " << program.startError;
@@ -69,17 +91,33 @@ protected:
         EXPECT_NE(d.form, nullptr);
         if (!d.form)
             return d;
-        d.edit = FindControl(d.form, [](HWND w) { return ClassOf(w) == "Edit"; });
-        d.check = FindControl(d.form, [](HWND w) {
-            return ClassOf(w) == "Button" && (GetWindowLongA(w, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+        const HWND group = FindControl(d.form, "Button", "Replay");
+        EXPECT_NE(group, nullptr);
+        const auto inRows = [group](HWND w) { return !IsChild(group, w); };
+        d.edit = FindControl(d.form, [&](HWND w) { return inRows(w) && ClassOf(w) == "Edit"; });
+        d.check = FindControl(d.form, [&](HWND w) {
+            return inRows(w) && ClassOf(w) == "Button" && (GetWindowLongA(w, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX;
         });
         d.ok = FindControl(d.form, "Button", "OK");
         d.cancel = FindControl(d.form, "Button", "Cancel");
-        for (HWND control : {d.edit, d.check, d.ok, d.cancel})
+        d.fit = FindControl(d.form, "Button", "&Fit the drawing to the screen");
+        d.folder = FindControl(d.form, "Button", "Play every drawing in a f&older");
+        d.browse = FindControl(d.form, "Button", "&Browse...");
+        d.folderEdit = EditBeside(d.form, d.browse);
+        d.shuffle = FindControl(d.form, "Button", "Sh&uffle");
+        d.speed = EditBeside(d.form, FindControl(d.form, "Static", "&Speed:"));
+        d.longestPause = EditBeside(d.form, FindControl(d.form, "Static", "Longest &pause:"));
+        d.holdEnd = EditBeside(d.form, FindControl(d.form, "Static", "&Hold the finished picture:"));
+        for (HWND control : {d.edit, d.check, d.ok, d.cancel, d.fit, d.folder, d.folderEdit, d.browse, d.shuffle,
+                             d.speed, d.longestPause, d.holdEnd})
             EXPECT_NE(control, nullptr);
         return d;
     }
     static bool Checked(HWND check) { return SendMessageA(check, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    static void SetText(HWND edit, const std::string& text)
+    {
+        SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
 
     std::string path;
     std::optional<Bytes> found;
@@ -92,6 +130,15 @@ TEST_F(OptionsDialog, WithoutSettingsShowsTheDefaultsAndEscWritesNothing)
     ASSERT_NE(d.edit, nullptr);
     EXPECT_EQ(TextOf(d.edit), "KritzSS.Krz");
     EXPECT_TRUE(Checked(d.check));
+    EXPECT_FALSE(Checked(d.fit));
+    EXPECT_FALSE(Checked(d.folder));
+    EXPECT_EQ(TextOf(d.folderEdit), "");
+    for (HWND folderOnly : {d.folderEdit, d.browse, d.shuffle})
+        EXPECT_FALSE(IsWindowEnabled(folderOnly)) << "without a folder";
+    EXPECT_FALSE(Checked(d.shuffle));
+    EXPECT_EQ(TextOf(d.speed), "1");
+    EXPECT_EQ(TextOf(d.longestPause), "") << "no limit";
+    EXPECT_EQ(TextOf(d.holdEnd), "0");
     // The dialog has answered with what it loaded: an error from the loading
     // would be up by now, shown or about to be.
     EXPECT_EQ(WindowOf(program, IsSystemDialog), nullptr) << "no settings file is no error";
@@ -114,7 +161,7 @@ TEST_F(OptionsDialog, EverySpellingOfTheSwitchOpensIt)
     EXPECT_FALSE(Read()) << "closing writes nothing";
 }
 
-TEST_F(OptionsDialog, OkAndEnterWriteBothSettings)
+TEST_F(OptionsDialog, OkAndEnterWriteEverySetting)
 {
     const struct {
         const char* what;
@@ -137,6 +184,11 @@ TEST_F(OptionsDialog, OkAndEnterWriteBothSettings)
         EXPECT_EQ(program.ExitWithin(3000), 0) << way.what;
         EXPECT_EQ(Key("FileName"), "New.Krz") << way.what;
         EXPECT_EQ(Key("Averaged Delays"), "1") << way.what;
+        // A file with only the original keys gains the others at the values
+        // that play as it always did.
+        for (const auto& [key, value] : {std::pair{"Fit To Screen", "0"}, {"Folder", ""}, {"Shuffle", "0"},
+                                         {"Speed", "1"}, {"Longest Pause", ""}, {"Hold End", "0"}})
+            EXPECT_EQ(Key(key), value) << way.what << ": " << key;
     }
 }
 
@@ -151,16 +203,193 @@ TEST_F(OptionsDialog, CancelEscAndTheCloseBoxLeaveTheFileAsItWas)
         {"close box", [](const Dialog& d) { PostMessageA(d.form, WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
     for (const auto& way : ways) {
-        Write(SavedSettings);
+        Write(AllSettings);
         Program program(KRITZ_PLAY_PATH, "/c");
         const Dialog d = Open(program);
-        ASSERT_NE(d.edit, nullptr) << way.what;
+        ASSERT_NE(d.holdEnd, nullptr) << way.what;
         SendMessageA(d.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Changed.Krz"));
-        SendMessageA(d.check, BM_CLICK, 0, 0);
+        for (HWND box : {d.check, d.fit, d.shuffle})
+            SendMessageA(box, BM_CLICK, 0, 0);
+        for (HWND edit : {d.folderEdit, d.speed, d.longestPause, d.holdEnd})
+            SetText(edit, "7");
         way.leave(d);
         EXPECT_EQ(program.ExitWithin(3000), 0) << way.what;
-        EXPECT_EQ(Read(), Bytes(SavedSettings)) << way.what;
+        EXPECT_EQ(Read(), Bytes(AllSettings)) << way.what;
     }
+}
+
+TEST_F(OptionsDialog, EveryKeyIsShownAndOkWritesEveryKey)
+{
+    Write(AllSettings);
+    Program program(KRITZ_PLAY_PATH, "/c");
+    const Dialog d = Open(program);
+    ASSERT_NE(d.holdEnd, nullptr);
+    EXPECT_TRUE(Checked(d.fit));
+    EXPECT_TRUE(Checked(d.folder));
+    EXPECT_EQ(TextOf(d.folderEdit), "Drawings");
+    EXPECT_TRUE(IsWindowEnabled(d.folderEdit) && IsWindowEnabled(d.browse) && IsWindowEnabled(d.shuffle));
+    EXPECT_TRUE(Checked(d.shuffle));
+    EXPECT_EQ(TextOf(d.speed), "2.5");
+    EXPECT_EQ(TextOf(d.longestPause), "800");
+    EXPECT_EQ(TextOf(d.holdEnd), "3000");
+
+    // Each value changed, blanks around the typed ones included.
+    SendMessageA(d.fit, BM_CLICK, 0, 0);
+    SendMessageA(d.shuffle, BM_CLICK, 0, 0);
+    SetText(d.speed, " 0.5 ");
+    SetText(d.longestPause, "");
+    SetText(d.holdEnd, "0");
+    PostMessageA(d.ok, BM_CLICK, 0, 0);
+    EXPECT_EQ(program.ExitWithin(3000), 0);
+    const struct {
+        const char* key;
+        const char* value;
+    } written[] = {
+        {"FileName", "Own.Krz"}, {"Averaged Delays", "0"}, {"Fit To Screen", "0"}, {"Folder", "Drawings"},
+        {"Shuffle", "0"},        {"Speed", "0.5"},         {"Longest Pause", ""},  {"Hold End", "0"},
+    };
+    for (const auto& w : written)
+        EXPECT_EQ(Key(w.key), w.value) << w.key;
+
+    // The folder's box unticked: no folder, its text kept in the dialog only.
+    Program again(KRITZ_PLAY_PATH, "/c");
+    const Dialog e = Open(again);
+    ASSERT_NE(e.folder, nullptr);
+    SendMessageA(e.folder, BM_CLICK, 0, 0);
+    EXPECT_FALSE(IsWindowEnabled(e.folderEdit));
+    PostMessageA(e.ok, BM_CLICK, 0, 0);
+    EXPECT_EQ(again.ExitWithin(3000), 0);
+    EXPECT_EQ(Key("Folder"), "");
+}
+
+TEST_F(OptionsDialog, AValueOutOfRangeIsRefusedNamingItsFieldAndNothingIsSaved)
+{
+    Write(AllSettings);
+    Program program(KRITZ_PLAY_PATH, "/c");
+    const Dialog d = Open(program);
+    ASSERT_NE(d.holdEnd, nullptr);
+    const struct {
+        HWND field;
+        std::string text;
+        const char* named;
+    } cases[] = {
+        {d.speed, "0", "Speed:"},
+        {d.speed, "5000", "Speed:"},
+        {d.speed, "1e2", "Speed:"},
+        {d.speed, "2,5", "Speed:"},
+        {d.longestPause, "-1", "Longest pause:"},
+        {d.longestPause, "2s", "Longest pause:"},
+        {d.holdEnd, "4294967296", "Hold the finished picture:"},
+        {d.folderEdit, std::string(1024, 'x'), "Folder:"},
+        {d.folderEdit, "  ", "Folder:"},
+    };
+    for (const auto& c : cases) {
+        const std::string before = TextOf(c.field);
+        SetText(c.field, c.text);
+        PostMessageA(d.ok, BM_CLICK, 0, 0);
+        const auto box = AnswerMessageBox(program);
+        ASSERT_TRUE(box) << c.text;
+        EXPECT_EQ(box->text.rfind(c.named, 0), 0u) << box->text;
+        EXPECT_EQ(WaitForValue([&] { return FocusOf(program); }, c.field), c.field) << c.named << " is focused";
+        EXPECT_EQ(program.ExitWithin(0), -1) << c.text << ": the dialog stays";
+        EXPECT_EQ(Read(), Bytes(AllSettings)) << c.text;
+        SetText(c.field, before);
+    }
+    // With every value back in range OK saves.
+    PostMessageA(d.ok, BM_CLICK, 0, 0);
+    EXPECT_EQ(program.ExitWithin(3000), 0);
+    EXPECT_EQ(Key("Speed"), "2.5");
+}
+
+TEST_F(OptionsDialog, TabAndAccessKeysFollowTheWindowsOrder)
+{
+    Write(AllSettings);
+    Program program(KRITZ_PLAY_PATH, "/c");
+    const Dialog d = Open(program);
+    ASSERT_NE(d.holdEnd, nullptr);
+    SetForegroundWindow(d.form);
+    // From the file name, every control that takes input, top to bottom.
+    const HWND order[] = {d.check,   d.fit,   d.folder,       d.folderEdit, d.browse, d.shuffle,
+                          d.speed,   d.longestPause, d.holdEnd, d.ok,         d.cancel, d.edit};
+    // Activated, the dialog focuses its first control.
+    ASSERT_EQ(WaitForValue([&] { return FocusOf(program); }, d.edit), d.edit);
+    for (HWND next : order) {
+        PostKey(FocusOf(program), VK_TAB);
+        EXPECT_EQ(WaitForValue([&] { return FocusOf(program); }, next), next) << ClassOf(next) << " " << TextOf(next);
+    }
+    // Alt with a check box's letter toggles it; with a label's, focuses its edit.
+    const auto alt = [&](char letter) { PostMessageA(FocusOf(program), WM_SYSCHAR, letter, 1 << 29); };
+    alt('f');
+    EXPECT_TRUE(WaitUntil([&] { return !Checked(d.fit); }));
+    alt('o');
+    EXPECT_TRUE(WaitUntil([&] { return !Checked(d.folder) && !IsWindowEnabled(d.folderEdit); }));
+    for (const auto& [letter, edit] : {std::pair{'s', d.speed}, {'p', d.longestPause}, {'h', d.holdEnd}}) {
+        alt(letter);
+        EXPECT_EQ(WaitForValue([&] { return FocusOf(program); }, edit), edit) << letter;
+    }
+    PostMessageA(d.cancel, BM_CLICK, 0, 0);
+    EXPECT_EQ(program.ExitWithin(3000), 0);
+}
+
+TEST_F(OptionsDialog, BrowseStartsAtTheFolderInTheFieldAndPutsTheChosenOneThere)
+{
+    // A folder named as the settings allow: relative to the Windows directory.
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string folder = std::string(windows) + "\\KritzDialogTest";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    Write("[Screen Saver]\r\nFolder=KritzDialogTest\r\n");
+    Program program(KRITZ_PLAY_PATH, "/c");
+    const Dialog d = Open(program);
+    ASSERT_NE(d.browse, nullptr);
+    PostMessageA(d.browse, BM_CLICK, 0, 0);
+    const HWND picker = WaitForWindow(program, IsSystemDialog);
+    ASSERT_NE(picker, nullptr);
+    // Confirmed as it opened: the folder it started at is the one chosen.
+    PostMessageA(picker, WM_COMMAND, IDOK, 0);
+    const auto chosen = [&] { return TextOf(d.folderEdit); };
+    WaitUntil([&] { return _stricmp(chosen().c_str(), folder.c_str()) == 0; });
+    EXPECT_EQ(_stricmp(chosen().c_str(), folder.c_str()), 0) << chosen();
+    PostMessageA(d.cancel, BM_CLICK, 0, 0);
+    EXPECT_EQ(program.ExitWithin(3000), 0);
+    RemoveDirectoryA(folder.c_str());
+}
+
+TEST_F(OptionsDialog, ItsChoicesAreNamedAsInTheLinuxSaversSettings)
+{
+    std::ifstream file(KRITZ_XML);
+    const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(xml.empty()) << KRITZ_XML;
+    std::vector<std::string> labels;
+    for (std::size_t at = xml.find("_label=\""); at != std::string::npos; at = xml.find("_label=\"", at + 1)) {
+        const std::size_t start = at + std::strlen("_label=\"");
+        labels.push_back(xml.substr(start, xml.find('"', start) - start));
+    }
+
+    Program program(KRITZ_PLAY_PATH, "/c");
+    const Dialog d = Open(program);
+    ASSERT_NE(d.form, nullptr);
+    // Every caption of a choice: check boxes, and the captions of rows and
+    // fields, which end in a colon; the units beside the fields are none.
+    std::vector<std::string> choices;
+    FindControl(d.form, [&](HWND w) {
+        const bool box = ClassOf(w) == "Button" && (GetWindowLongA(w, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+        std::string text = TextOf(w);
+        if (!box && text.find(':') == std::string::npos)
+            return false;
+        std::erase(text, '&');
+        text.erase(text.find_last_not_of(": ") + 1);
+        if (!text.empty())
+            choices.push_back(text);
+        return false;
+    });
+    EXPECT_GE(choices.size(), 8u);
+    // The same words; the settings' labels may add their units.
+    for (const std::string& choice : choices)
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const std::string& l) { return l.starts_with(choice); }))
+            << choice;
+    PostMessageA(d.cancel, BM_CLICK, 0, 0);
+    EXPECT_EQ(program.ExitWithin(3000), 0);
 }
 
 TEST_F(OptionsDialog, SettingsThatCannotBeWrittenAreReportedThenTheDialogCloses)
@@ -196,6 +425,9 @@ TEST_F(OptionsDialog, TheStatusBarExplainsTheAreaUnderThePointer)
     const std::size_t delays = std::strlen("Replay animations without regard to actual time between strokes");
     const std::size_t ok = std::strlen("Click here to accept your changes");
     const std::size_t cancel = std::strlen("Click here to leave things the way they are");
+    const std::size_t fit = std::strlen("Scale the drawing to fill the screen, centred on white");
+    const std::size_t speed = std::strlen("Replay this many times as fast as recorded, from 0.01 to 1000");
+    const HWND speedLabel = FindControl(d.form, "Static", "&Speed:");
     // The pointer's path: each step either replaces the text or keeps it.
     const struct {
         const char* what;
@@ -207,6 +439,9 @@ TEST_F(OptionsDialog, TheStatusBarExplainsTheAreaUnderThePointer)
         {"second row", d.form, 100, 37, delays},
         {"check box", d.check, 6, 8, delays},
         {"bare strip of the form", d.form, 100, 57, 0},
+        {"check box of the group", d.fit, 30, 8, fit},
+        {"frame of the group", d.form, 8, 150, 0},
+        {"label of a field", speedLabel, 100, 10, speed},
         {"OK", d.ok, 30, 12, ok},
         {"Cancel", d.cancel, 30, 12, cancel},
         {"left part of the button band", d.form, 20, client.bottom - 25, 0},
