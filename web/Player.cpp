@@ -1,0 +1,161 @@
+#include "Player.h"
+
+#include "Batches.h"
+#include "Pairs.h"
+#include "RecordIo.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kritz::web {
+
+namespace {
+
+// As krz render warns: from a quarter of unknown records on, a file is more
+// likely damaged or no drawing at all.
+constexpr std::size_t UnknownShareWarned = 4;
+
+std::string Plural(std::size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string InfoJson(std::span<const DrawRecord> records, std::size_t trailing, CanvasSize canvas)
+{
+    std::vector<std::size_t> counts(KindCount);
+    for (const DrawRecord& r : records)
+        ++counts[r.Kind()];
+    std::string kinds;
+    for (std::size_t kind = 0; kind < KindCount; ++kind) {
+        if (counts[kind] == 0)
+            continue;
+        const auto group = static_cast<unsigned>(kind >> 8), action = static_cast<unsigned>(kind & 0xFF);
+        const PairInfo* pair = FindPair(GroupId{static_cast<std::uint8_t>(group)}, ActionId{static_cast<std::uint8_t>(action)});
+        kinds += std::string(kinds.empty() ? "" : ",") + "{\"name\":\""
+                 + (pair ? std::string(pair->name) : std::string("unknown")) + "\",\"group\":" + std::to_string(group)
+                 + ",\"action\":" + std::to_string(action) + ",\"count\":" + std::to_string(counts[kind]) + "}";
+    }
+    const ReplayDuration recorded = PassDuration(records, false);
+    const ReplayDuration averaged = PassDuration(records, true);
+    return "{\"records\":" + std::to_string(records.size()) + ",\"trailingBytes\":" + std::to_string(trailing)
+           + ",\"width\":" + std::to_string(canvas.width) + ",\"height\":" + std::to_string(canvas.height)
+           + ",\"batches\":" + std::to_string(recorded.batches) + ",\"recordedMs\":"
+           + std::to_string(recorded.milliseconds) + ",\"averagedMs\":" + std::to_string(averaged.milliseconds)
+           + ",\"kinds\":[" + kinds + "]}";
+}
+
+}
+
+bool Player::Load(std::span<const std::uint8_t> bytes)
+{
+    std::vector<DrawRecord> records;
+    MemorySource source(bytes);
+    const ReadSummary read = AppendRecords(source, records);
+    if (bytes.empty()) {
+        m_message = "the file is empty";
+        return false;
+    }
+    if (std::none_of(records.begin(), records.end(), IsDrawingRecord)) {
+        m_message = records.empty() ? "the file holds no drawing: it is shorter than one record (12 bytes)"
+                                    : "the file holds no drawing: none of its "
+                                          + Plural(records.size(), "record", "records") + " is one the replay draws";
+        return false;
+    }
+    m_message.clear();
+    const auto unknown = static_cast<std::size_t>(
+        std::count_if(records.begin(), records.end(), [](const DrawRecord& r) { return FindPair(r) == nullptr; }));
+    if (unknown * UnknownShareWarned >= records.size())
+        m_message = std::to_string(unknown * 100 / records.size()) + "% of the records (" + std::to_string(unknown)
+                    + " of " + std::to_string(records.size()) + ") are of no known kind; the file may be damaged";
+    if (read.trailingBytes > 0)
+        m_message += std::string(m_message.empty() ? "" : "; ") + "the last "
+                     + Plural(read.trailingBytes, "byte is", "bytes are") + " no whole record: the "
+                     + Plural(records.size(), "whole record plays", "whole records play");
+    m_canvas = DefaultCanvasSize(records);
+    m_info = InfoJson(records, read.trailingBytes, m_canvas);
+    m_records = std::move(records);
+    SetOptions(m_options);
+    return true;
+}
+
+void Player::SetOptions(const PlayOptions& options)
+{
+    m_options = options;
+    if (m_records.empty())
+        return;
+    const Pacing pacing{options.averagedDelays, options.maxPauseMs};
+    std::vector<DrawRecord> records = m_records;
+    CanvasSize drawn = m_canvas;
+    std::int32_t recolorSide = RecolorSide;
+    m_frameSize = m_canvas;
+    m_left = m_top = 0;
+    if (options.fit) {
+        // As krz render --fit places it: scaled records, centred on white.
+        const Fit fit = FitCanvas(m_canvas, *options.fit);
+        FitRecords(records, fit.factor);
+        drawn = fit.scaled;
+        recolorSide = fit.recolorSide;
+        m_frameSize = *options.fit;
+        m_left = fit.left;
+        m_top = fit.top;
+    }
+    m_batchStarts.clear();
+    // The first batch is due one gap after the start, each next one after
+    // the waits of the one before and a gap.
+    std::uint64_t at = pacing.Gap();
+    for (std::size_t lead = 0; lead < records.size();) {
+        m_batchStarts.push_back(at);
+        const std::size_t end = BatchEnd(records, lead);
+        for (std::size_t i = lead; i < end; ++i)
+            at += pacing.Wait(records[i]);
+        at += pacing.Gap();
+        lead = end;
+    }
+    m_pass = std::make_unique<SeekablePass>(std::move(records), pacing, drawn, recolorSide);
+    m_frame.assign(static_cast<std::size_t>(m_frameSize.width) * m_frameSize.height, 0xFFFFFFFF);
+    Present();
+    m_dirty[0] = m_dirty[1] = 0;
+    m_dirty[2] = m_frameSize.width;
+    m_dirty[3] = m_frameSize.height;
+}
+
+std::uint64_t Player::Duration() const { return m_pass ? m_pass->Duration() : 0; }
+
+void Player::Seek(std::uint64_t ms)
+{
+    if (!m_pass)
+        return;
+    m_pass->Seek(ms);
+    Present();
+}
+
+std::uint64_t Player::BatchStep(std::uint64_t ms, bool forward) const
+{
+    if (forward) {
+        const auto next = std::upper_bound(m_batchStarts.begin(), m_batchStarts.end(), ms);
+        return next == m_batchStarts.end() ? Duration() : std::min(*next, Duration());
+    }
+    const auto at = std::lower_bound(m_batchStarts.begin(), m_batchStarts.end(), ms);
+    return at == m_batchStarts.begin() ? 0 : *std::prev(at);
+}
+
+void Player::Present()
+{
+    const render::Box box = m_pass->TakeDirty();
+    const auto& canvas = m_pass->Canvas();
+    const std::span<const std::uint32_t> pixels = canvas.Pixels();
+    // The canvas's words are 0x00BBGGRR: in memory R, G, B and a byte the
+    // mix modes use, which the page takes for opaque.
+    for (auto y = box.top; y < box.bottom; ++y) {
+        const std::uint32_t* from = pixels.data() + y * canvas.Width();
+        std::uint32_t* to = m_frame.data() + (m_top + y) * m_frameSize.width + m_left;
+        for (auto x = box.left; x < box.right; ++x)
+            to[x] = from[x] | 0xFF000000u;
+    }
+    m_dirty[0] = static_cast<std::int32_t>(box.left + m_left);
+    m_dirty[1] = static_cast<std::int32_t>(box.top + m_top);
+    m_dirty[2] = static_cast<std::int32_t>(box.IsEmpty() ? box.left + m_left : box.right + m_left);
+    m_dirty[3] = static_cast<std::int32_t>(box.IsEmpty() ? box.top + m_top : box.bottom + m_top);
+}
+
+}
