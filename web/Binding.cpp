@@ -81,6 +81,6 @@ EMSCRIPTEN_KEEPALIVE double kz_batch_step(Player* player, double ms, int forward
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* kz_frame(Player* player) { return player->Frame(); }
 EMSCRIPTEN_KEEPALIVE int kz_frame_width(Player* player) { return player->FrameSize().width; }
 EMSCRIPTEN_KEEPALIVE int kz_frame_height(Player* player) { return player->FrameSize().height; }
-EMSCRIPTEN_KEEPALIVE const std::int32_t* kz_dirty(Player* player) { return player->Dirty(); }
+EMSCRIPTEN_KEEPALIVE const std::int32_t* kz_take_dirty(Player* player) { return player->TakeDirty(); }
 
 }

@@ -114,9 +114,7 @@ void Player::SetOptions(const PlayOptions& options)
     m_pass = std::make_unique<SeekablePass>(std::move(records), pacing, drawn, recolorSide);
     m_frame.assign(static_cast<std::size_t>(m_frameSize.width) * m_frameSize.height, 0xFFFFFFFF);
     Present();
-    m_dirty[0] = m_dirty[1] = 0;
-    m_dirty[2] = m_frameSize.width;
-    m_dirty[3] = m_frameSize.height;
+    m_changed = {0, 0, m_frameSize.width, m_frameSize.height};
 }
 
 std::uint64_t Player::Duration() const { return m_pass ? m_pass->Duration() : 0; }
@@ -152,10 +150,18 @@ void Player::Present()
         for (auto x = box.left; x < box.right; ++x)
             to[x] = from[x] | 0xFF000000u;
     }
-    m_dirty[0] = static_cast<std::int32_t>(box.left + m_left);
-    m_dirty[1] = static_cast<std::int32_t>(box.top + m_top);
-    m_dirty[2] = static_cast<std::int32_t>(box.IsEmpty() ? box.left + m_left : box.right + m_left);
-    m_dirty[3] = static_cast<std::int32_t>(box.IsEmpty() ? box.top + m_top : box.bottom + m_top);
+    if (!box.IsEmpty())
+        m_changed = m_changed.United({box.left + m_left, box.top + m_top, box.right + m_left, box.bottom + m_top});
+}
+
+const std::int32_t* Player::TakeDirty()
+{
+    m_dirty[0] = static_cast<std::int32_t>(m_changed.left);
+    m_dirty[1] = static_cast<std::int32_t>(m_changed.top);
+    m_dirty[2] = static_cast<std::int32_t>(m_changed.right);
+    m_dirty[3] = static_cast<std::int32_t>(m_changed.bottom);
+    m_changed = {};
+    return m_dirty;
 }
 
 }

@@ -44,8 +44,9 @@ public:
     // Bytes R, G, B, A for each pixel, rows top-down.
     const std::uint8_t* Frame() const { return reinterpret_cast<const std::uint8_t*>(m_frame.data()); }
     CanvasSize FrameSize() const { return m_frameSize; }
-    // left, top, right, bottom in the frame; empty when nothing changed.
-    const std::int32_t* Dirty() const { return m_dirty; }
+    // left, top, right, bottom of what changed in the frame since the last
+    // call; empty when nothing did.
+    const std::int32_t* TakeDirty();
     // The drawing's facts as JSON: records, trailing bytes, canvas, counts
     // by kind, batches and durations on both timelines.
     const std::string& Info() const { return m_info; }
@@ -64,6 +65,7 @@ private:
     int m_left = 0;
     int m_top = 0;
     std::vector<std::uint32_t> m_frame;
+    render::Box m_changed;
     std::int32_t m_dirty[4] = {};
 };
 

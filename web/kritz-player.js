@@ -336,10 +336,15 @@
         }
 
         #onResize(entry) {
-            const box = entry.devicePixelContentBoxSize?.[0];
+            // The device pixels the canvas covers, so that each pixel of the
+            // frame is one of the screen's; the browser's count where it
+            // agrees with the ratio (an emulated ratio it may not know).
             const dpr = window.devicePixelRatio || 1;
-            const width = box ? box.inlineSize : Math.round(entry.contentRect.width * dpr);
-            const height = box ? box.blockSize : Math.round(entry.contentRect.height * dpr);
+            const css = [entry.contentRect.width * dpr, entry.contentRect.height * dpr];
+            const box = entry.devicePixelContentBoxSize?.[0];
+            const exact = box && Math.abs(box.inlineSize - css[0]) <= 1 && Math.abs(box.blockSize - css[1]) <= 1;
+            const width = exact ? box.inlineSize : Math.round(css[0]);
+            const height = exact ? box.blockSize : Math.round(css[1]);
             if (!this.hasAttribute('fit') || width < 1 || height < 1)
                 return;
             this.#fitSize = [Math.min(width, 16384), Math.min(height, 16384)];
@@ -400,7 +405,7 @@
                 this.#image = new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, pixels, width * height * 4),
                                             width, height);
             }
-            const [left, top, right, bottom] = new Int32Array(module.HEAPU8.buffer, module._kz_dirty(handle), 4);
+            const [left, top, right, bottom] = new Int32Array(module.HEAPU8.buffer, module._kz_take_dirty(handle), 4);
             if (right > left && bottom > top)
                 this.#dom.context.putImageData(this.#image, 0, 0, left, top, right - left, bottom - top);
         }
