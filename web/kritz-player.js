@@ -376,7 +376,8 @@
                     return;
                 }
             }
-            this.#moment = Math.min(at, this.#duration);
+            // The drawing's timeline counts whole milliseconds.
+            this.#moment = Math.min(Math.round(at), this.#duration);
             this.#show();
             this.#frame = requestAnimationFrame((t) => this.#tick(t));
         }
