@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace kritz::web {
 
@@ -14,16 +15,10 @@ double MsSince(std::chrono::steady_clock::time_point start)
 
 }
 
-SeekablePass::Pass::Pass(const SeekablePass& owner, const Snapshot& from)
-    : canvas(from.canvas)
+SeekablePass::Pass::Pass(const SeekablePass& owner, render::RasterCanvas& canvas, bool muted)
+    : gate(canvas, muted)
     , pass(gate, owner.m_records, owner.m_pacing, owner.m_recolorSide)
-    , at(from.at)
-    , finished(at > 0 && at >= owner.m_duration)
 {
-    // At 0, a pass that takes no time is still to be drawn whole.
-    if (at > 0)
-        pass.PlayUntil(at);
-    gate.muted = false;
 }
 
 SeekablePass::SeekablePass(std::vector<DrawRecord> records, const Pacing& pacing, CanvasSize size,
@@ -32,9 +27,12 @@ SeekablePass::SeekablePass(std::vector<DrawRecord> records, const Pacing& pacing
     , m_pacing(pacing)
     , m_recolorSide(recolorSide)
     , m_duration(PassDuration(m_records, pacing).milliseconds)
+    , m_shownCanvas(size.width, size.height)
+    , m_aheadCanvas(size.width, size.height)
 {
-    m_snapshots.push_back({0, render::RasterCanvas(size.width, size.height)});
-    m_shown = std::make_unique<Pass>(*this, m_snapshots.front());
+    // The engine sets its pen and brush on the canvas it starts with.
+    m_shown = std::make_unique<Pass>(*this, m_shownCanvas, false);
+    m_snapshots.push_back({0, m_shownCanvas});
 }
 
 const SeekablePass::Snapshot& SeekablePass::Before(std::uint64_t ms) const
@@ -44,16 +42,32 @@ const SeekablePass::Snapshot& SeekablePass::Before(std::uint64_t ms) const
     return *std::prev(after);
 }
 
+void SeekablePass::Restore(std::unique_ptr<Pass>& pass, render::RasterCanvas& canvas, const Snapshot& snapshot) const
+{
+    if (!pass || pass->at > snapshot.at)
+        pass = std::make_unique<Pass>(*this, canvas, true);
+    pass->gate.muted = true;
+    // At 0, a pass that takes no time is still to be drawn whole.
+    if (snapshot.at > pass->at) {
+        pass->pass.PlayUntil(snapshot.at);
+        pass->at = snapshot.at;
+        pass->finished = snapshot.at >= m_duration;
+    }
+    canvas = snapshot.canvas;
+    pass->gate.muted = false;
+}
+
 void SeekablePass::Seek(std::uint64_t ms)
 {
     ms = std::min(ms, m_duration);
     const Snapshot& from = Before(ms);
-    // A snapshot past the shown moment is nearer than playing on from it.
+    // Replaying the records without drawing them is far quicker than
+    // drawing them: a snapshot past the shown moment is nearer.
     if (ms < m_shown->at || from.at > m_shown->at) {
-        m_shown = std::make_unique<Pass>(*this, from);
+        Restore(m_shown, m_shownCanvas, from);
         m_wholeDirty = true;
     }
-    PlayOn(*m_shown, ms, std::numeric_limits<double>::infinity());
+    PlayOn(*m_shown, m_shownCanvas, ms, std::numeric_limits<double>::infinity());
 }
 
 bool SeekablePass::Prepare(double budgetMs)
@@ -63,19 +77,19 @@ bool SeekablePass::Prepare(double budgetMs)
         return false;
     // The shown pass may have taken snapshots past the background one.
     if (!m_ahead || m_ahead->at < latest.at)
-        m_ahead = std::make_unique<Pass>(*this, latest);
-    PlayOn(*m_ahead, m_duration, budgetMs);
+        Restore(m_ahead, m_aheadCanvas, latest);
+    PlayOn(*m_ahead, m_aheadCanvas, m_duration, budgetMs);
     if (!m_ahead->finished)
         return true;
     m_ahead.reset();
     return false;
 }
 
-void SeekablePass::PlayOn(Pass& pass, std::uint64_t ms, double budgetMs)
+void SeekablePass::PlayOn(Pass& pass, const render::RasterCanvas& canvas, std::uint64_t ms, double budgetMs)
 {
     double work = 0;
     while ((pass.at < ms || (ms == m_duration && !pass.finished)) && work < budgetMs) {
-        // Slices short enough for snapshots about SnapshotWorkMs apart.
+        // Slices short enough for snapshots about m_snapshotEvery apart.
         const std::uint64_t to = std::min(ms, pass.at + m_step);
         const auto start = std::chrono::steady_clock::now();
         pass.pass.PlayUntil(to);
@@ -83,23 +97,23 @@ void SeekablePass::PlayOn(Pass& pass, std::uint64_t ms, double budgetMs)
         pass.at = to;
         pass.finished = to == m_duration;
         work += sliceMs;
-        if (sliceMs > m_snapshotEvery)
+        if (sliceMs > m_snapshotEvery / 2)
             m_step = std::max<std::uint64_t>(m_step / 2, 1);
-        else if (sliceMs < m_snapshotEvery / 4 && m_step < m_duration)
+        else if (sliceMs < m_snapshotEvery / 8 && m_step < m_duration)
             m_step *= 2;
         if (pass.at <= m_snapshots.back().at)
             continue;
         m_workSinceSnapshot += sliceMs;
-        if (m_workSinceSnapshot >= m_snapshotEvery || pass.at == m_duration)
-            Take(pass);
+        if (m_workSinceSnapshot >= m_snapshotEvery || pass.finished)
+            Take(pass, canvas);
     }
 }
 
-void SeekablePass::Take(const Pass& pass)
+void SeekablePass::Take(const Pass& pass, const render::RasterCanvas& canvas)
 {
     m_workSinceSnapshot = 0;
-    m_snapshots.push_back({pass.at, pass.canvas});
-    const std::size_t bytes = pass.canvas.Pixels().size_bytes();
+    m_snapshots.push_back({pass.at, canvas});
+    const std::size_t bytes = canvas.Pixels().size_bytes();
     if (m_snapshots.size() * bytes <= SnapshotBytes || m_snapshots.size() < 3)
         return;
     // Every other one goes, the white start and the latest stay.
@@ -114,11 +128,11 @@ void SeekablePass::Take(const Pass& pass)
 
 render::Box SeekablePass::TakeDirty()
 {
-    const render::Box drawn = m_shown->canvas.TakeDirty();
+    const render::Box drawn = m_shownCanvas.TakeDirty();
     if (!m_wholeDirty)
         return drawn;
     m_wholeDirty = false;
-    return {0, 0, m_shown->canvas.Width(), m_shown->canvas.Height()};
+    return {0, 0, m_shownCanvas.Width(), m_shownCanvas.Height()};
 }
 
 }

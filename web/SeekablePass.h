@@ -32,15 +32,15 @@ public:
     // snapshots as it goes; false once it has reached the end.
     bool Prepare(double budgetMs);
 
-    const render::RasterCanvas& Canvas() const { return m_shown->canvas; }
+    const render::RasterCanvas& Canvas() const { return m_shownCanvas; }
     // The box drawn since the last call.
     render::Box TakeDirty();
 
     // Work between snapshots, so that a seek replays at most about this
     // much; their memory, beyond which every other one goes and the rest
     // stand twice as far apart.
-    static constexpr double SnapshotWorkMs = 15;
-    static constexpr std::size_t SnapshotBytes = std::size_t{160} << 20;
+    static constexpr double SnapshotWorkMs = 10;
+    static constexpr std::size_t SnapshotBytes = std::size_t{192} << 20;
 
 private:
     // A canvas for the engine that can let everything pass by: replaying
@@ -48,8 +48,8 @@ private:
     // the snapshot already holds the pixels and the pen, brush and position.
     class Mutable final : public ReplayCanvas {
     public:
-        explicit Mutable(render::RasterCanvas& to) : m_to(to) {}
-        bool muted = true;
+        Mutable(render::RasterCanvas& to, bool silent) : muted(silent), m_to(to) {}
+        bool muted;
         void SetPen(const TPen& pen) override { if (!muted) m_to.SetPen(pen); }
         void SetBrush(const TBrush& brush) override { if (!muted) m_to.SetBrush(brush); }
         void MoveTo(std::int32_t x, std::int32_t y) override { if (!muted) m_to.MoveTo(x, y); }
@@ -96,25 +96,27 @@ private:
         std::uint64_t at;
         render::RasterCanvas canvas;
     };
-    // A canvas with its engine's pass, at a moment: the snapshot's, reached
-    // by replaying the records up to there without drawing, the snapshot
-    // giving the pixels and the pen, brush and position.
+    // An engine's pass on a canvas that outlives it, at a moment.
     struct Pass {
-        Pass(const SeekablePass& owner, const Snapshot& from);
-        render::RasterCanvas canvas;
-        Mutable gate{canvas};
+        Pass(const SeekablePass& owner, render::RasterCanvas& canvas, bool muted);
+        Mutable gate;
         FirstPass pass;
-        std::uint64_t at;
-        bool finished;  // every record drawn, as at the end of the pass
+        std::uint64_t at = 0;
+        bool finished = false;  // every record drawn, as at the end of the pass
     };
 
+    // Brings `pass`, which draws on `canvas`, to the snapshot's moment: its
+    // engine replays the records up to there without drawing (from where
+    // it is when it is not past it, else from a new start), and the
+    // snapshot gives the canvas its pixels, pen, brush and position.
+    void Restore(std::unique_ptr<Pass>& pass, render::RasterCanvas& canvas, const Snapshot& snapshot) const;
     // The latest snapshot at or before `ms`.
     const Snapshot& Before(std::uint64_t ms) const;
     // Plays `pass` on towards `ms` in slices, taking a snapshot whenever a
     // slice takes it past the latest one after enough work, until the
     // moment or `budgetMs` of work is reached.
-    void PlayOn(Pass& pass, std::uint64_t ms, double budgetMs);
-    void Take(const Pass& pass);
+    void PlayOn(Pass& pass, const render::RasterCanvas& canvas, std::uint64_t ms, double budgetMs);
+    void Take(const Pass& pass, const render::RasterCanvas& canvas);
     std::vector<DrawRecord> m_records;
     Pacing m_pacing;
     std::int32_t m_recolorSide;
@@ -123,6 +125,8 @@ private:
     double m_workSinceSnapshot = 0;     // ms of drawing since the latest snapshot
     double m_snapshotEvery = SnapshotWorkMs;
     std::uint64_t m_step = 1000;        // ms of the timeline a slice plays, adapted to the work
+    render::RasterCanvas m_shownCanvas;
+    render::RasterCanvas m_aheadCanvas;
     std::unique_ptr<Pass> m_shown;
     std::unique_ptr<Pass> m_ahead;      // the background pass
     bool m_wholeDirty = true;           // a restored canvas changed everywhere
