@@ -115,7 +115,8 @@ try {
     row('                    max', ms(Math.max(...warm)));
     const afterSeeks = rendererMemory(browser);
 
-    // Playing at 64x, fitted to 1920 x 1080, for 10 s from the start.
+    // Playing at 64x, fitted to 1920 x 1080, from the start for 10 s or to
+    // the end.
     for (const [label, averaged] of [['recorded delays', false], ['averaged delays', true]]) {
         const run = await tab.evaluate((avg) => new Promise((done) => {
             const player = document.getElementById('player');
@@ -126,12 +127,15 @@ try {
             const start = performance.now();
             const from = player.currentTime;
             window.frameTimes = [];
-            player.play();
-            setTimeout(() => {
+            const stop = () => {
+                clearTimeout(timer);
+                player.removeEventListener('ended', stop);
                 player.pause();
-                const times = window.frameTimes;
-                done({ times, wall: performance.now() - start, drawn: player.currentTime - from });
-            }, 10000);
+                done({ times: window.frameTimes, wall: performance.now() - start, drawn: player.currentTime - from });
+            };
+            const timer = setTimeout(stop, 10000);
+            player.addEventListener('ended', stop);
+            player.play();
         }), averaged);
         row(`playing at 64x, ${label}, 1920x1080: frame p50`, ms(quantile(run.times, 0.5)));
         row('                                          p95', ms(quantile(run.times, 0.95)), 'at most 8 ms');

@@ -20,6 +20,12 @@ std::vector<std::uint8_t>& Input()
     return input;
 }
 
+std::size_t& DirtyCount()
+{
+    static std::size_t count = 0;
+    return count;
+}
+
 std::uint64_t Ms(double ms) { return ms > 0 ? static_cast<std::uint64_t>(std::llround(ms)) : 0; }
 
 }
@@ -71,7 +77,8 @@ EMSCRIPTEN_KEEPALIVE void kz_set_options(Player* player, int averaged, double ma
 }
 
 EMSCRIPTEN_KEEPALIVE double kz_duration(Player* player) { return static_cast<double>(player->Duration()); }
-EMSCRIPTEN_KEEPALIVE void kz_seek(Player* player, double ms) { player->Seek(Ms(ms)); }
+// `playing`: a step of playback, which takes no snapshots.
+EMSCRIPTEN_KEEPALIVE void kz_seek(Player* player, double ms, int playing) { player->Seek(Ms(ms), playing == 0); }
 EMSCRIPTEN_KEEPALIVE int kz_prepare(Player* player, double budgetMs) { return player->Prepare(budgetMs); }
 EMSCRIPTEN_KEEPALIVE double kz_batch_step(Player* player, double ms, int forward)
 {
@@ -81,6 +88,12 @@ EMSCRIPTEN_KEEPALIVE double kz_batch_step(Player* player, double ms, int forward
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* kz_frame(Player* player) { return player->Frame(); }
 EMSCRIPTEN_KEEPALIVE int kz_frame_width(Player* player) { return player->FrameSize().width; }
 EMSCRIPTEN_KEEPALIVE int kz_frame_height(Player* player) { return player->FrameSize().height; }
-EMSCRIPTEN_KEEPALIVE const std::int32_t* kz_take_dirty(Player* player) { return player->TakeDirty(); }
+// The boxes changed since the last call, left, top, right, bottom each;
+// kz_dirty_count says how many.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* kz_take_dirty(Player* player)
+{
+    return player->TakeDirty(DirtyCount());
+}
+EMSCRIPTEN_KEEPALIVE int kz_dirty_count() { return static_cast<int>(DirtyCount()); }
 
 }

@@ -11,6 +11,8 @@ namespace kritz::web {
 
 namespace {
 
+constexpr std::size_t MaxBoxes = 256;
+
 // As krz render warns: from a quarter of unknown records on, a file is more
 // likely damaged or no drawing at all.
 constexpr std::size_t UnknownShareWarned = 4;
@@ -119,11 +121,11 @@ void Player::SetOptions(const PlayOptions& options)
 
 std::uint64_t Player::Duration() const { return m_pass ? m_pass->Duration() : 0; }
 
-void Player::Seek(std::uint64_t ms)
+void Player::Seek(std::uint64_t ms, bool snapshots)
 {
     if (!m_pass)
         return;
-    m_pass->Seek(ms);
+    m_pass->Seek(ms, snapshots);
     Present();
 }
 
@@ -139,7 +141,26 @@ std::uint64_t Player::BatchStep(std::uint64_t ms, bool forward) const
 
 void Player::Present()
 {
-    const render::Box box = m_pass->TakeDirty();
+    const render::Box box = m_pass->TakeDirty(m_bands);
+    if (box.IsEmpty())
+        return;
+    if (m_bands.empty()) {
+        Convert(box);
+        return;
+    }
+    const auto rows = render::RasterCanvas::DirtyBandRows;
+    for (std::size_t band = 0; band < m_bands.size(); ++band) {
+        const render::Span columns = m_bands[band];
+        if (!columns.IsEmpty())
+            Convert(box.Intersected({columns.left, static_cast<std::int64_t>(band) * rows, columns.right,
+                                     static_cast<std::int64_t>(band + 1) * rows}));
+    }
+}
+
+void Player::Convert(const render::Box& box)
+{
+    if (box.IsEmpty())
+        return;
     const auto& canvas = m_pass->Canvas();
     const std::span<const std::uint32_t> pixels = canvas.Pixels();
     // The canvas's words are 0x00BBGGRR: in memory R, G, B and a byte the
@@ -150,18 +171,36 @@ void Player::Present()
         for (auto x = box.left; x < box.right; ++x)
             to[x] = from[x] | 0xFF000000u;
     }
-    if (!box.IsEmpty())
-        m_changed = m_changed.United({box.left + m_left, box.top + m_top, box.right + m_left, box.bottom + m_top});
+    const std::int32_t framed[4] = {static_cast<std::int32_t>(box.left + m_left),
+                                    static_cast<std::int32_t>(box.top + m_top),
+                                    static_cast<std::int32_t>(box.right + m_left),
+                                    static_cast<std::int32_t>(box.bottom + m_top)};
+    // A box right below the last one with the same columns joins it.
+    const std::size_t n = m_changed.size();
+    if (n >= 4 && m_changed[n - 1] == framed[1] && m_changed[n - 4] == framed[0] && m_changed[n - 2] == framed[2]) {
+        m_changed[n - 1] = framed[3];
+        return;
+    }
+    m_changed.insert(m_changed.end(), framed, framed + 4);
+    // Boxes that pile up unseen, as when the page is hidden, become one.
+    if (m_changed.size() > 4 * MaxBoxes) {
+        std::int32_t all[4] = {m_changed[0], m_changed[1], m_changed[2], m_changed[3]};
+        for (std::size_t i = 4; i < m_changed.size(); i += 4) {
+            all[0] = std::min(all[0], m_changed[i]);
+            all[1] = std::min(all[1], m_changed[i + 1]);
+            all[2] = std::max(all[2], m_changed[i + 2]);
+            all[3] = std::max(all[3], m_changed[i + 3]);
+        }
+        m_changed.assign(all, all + 4);
+    }
 }
 
-const std::int32_t* Player::TakeDirty()
+const std::int32_t* Player::TakeDirty(std::size_t& count)
 {
-    m_dirty[0] = static_cast<std::int32_t>(m_changed.left);
-    m_dirty[1] = static_cast<std::int32_t>(m_changed.top);
-    m_dirty[2] = static_cast<std::int32_t>(m_changed.right);
-    m_dirty[3] = static_cast<std::int32_t>(m_changed.bottom);
-    m_changed = {};
-    return m_dirty;
+    m_taken.swap(m_changed);
+    m_changed.clear();
+    count = m_taken.size() / 4;
+    return m_taken.data();
 }
 
 }

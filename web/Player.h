@@ -34,8 +34,8 @@ public:
 
     void SetOptions(const PlayOptions& options);
     std::uint64_t Duration() const;
-    // The frame at `ms` of the pass; Dirty() says which part changed.
-    void Seek(std::uint64_t ms);
+    // The frame at `ms` of the pass, as SeekablePass::Seek draws it.
+    void Seek(std::uint64_t ms, bool snapshots);
     bool Prepare(double budgetMs) { return m_pass && m_pass->Prepare(budgetMs); }
     // The moment the batch before or after `ms` starts; the pass's start or
     // end where there is none.
@@ -44,15 +44,18 @@ public:
     // Bytes R, G, B, A for each pixel, rows top-down.
     const std::uint8_t* Frame() const { return reinterpret_cast<const std::uint8_t*>(m_frame.data()); }
     CanvasSize FrameSize() const { return m_frameSize; }
-    // left, top, right, bottom of what changed in the frame since the last
-    // call; empty when nothing did.
-    const std::int32_t* TakeDirty();
+    // What changed in the frame since the last call: `count` boxes of left,
+    // top, right, bottom, none when nothing did. Scattered strokes change
+    // a few bands of rows, far less than the box around them all.
+    const std::int32_t* TakeDirty(std::size_t& count);
     // The drawing's facts as JSON: records, trailing bytes, canvas, counts
     // by kind, batches and durations on both timelines.
     const std::string& Info() const { return m_info; }
 
 private:
     void Present();
+    // Converts the box of the canvas into the frame and adds it to the boxes.
+    void Convert(const render::Box& box);
 
     std::vector<DrawRecord> m_records;
     std::string m_message;
@@ -65,8 +68,9 @@ private:
     int m_left = 0;
     int m_top = 0;
     std::vector<std::uint32_t> m_frame;
-    render::Box m_changed;
-    std::int32_t m_dirty[4] = {};
+    std::vector<render::Span> m_bands;
+    std::vector<std::int32_t> m_changed;  // boxes in the frame, 4 numbers each
+    std::vector<std::int32_t> m_taken;
 };
 
 }

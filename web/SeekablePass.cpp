@@ -57,7 +57,7 @@ void SeekablePass::Restore(std::unique_ptr<Pass>& pass, render::RasterCanvas& ca
     pass->gate.muted = false;
 }
 
-void SeekablePass::Seek(std::uint64_t ms)
+void SeekablePass::Seek(std::uint64_t ms, bool snapshots)
 {
     ms = std::min(ms, m_duration);
     const Snapshot& from = Before(ms);
@@ -67,7 +67,7 @@ void SeekablePass::Seek(std::uint64_t ms)
         Restore(m_shown, m_shownCanvas, from);
         m_wholeDirty = true;
     }
-    PlayOn(*m_shown, m_shownCanvas, ms, std::numeric_limits<double>::infinity());
+    PlayOn(*m_shown, m_shownCanvas, ms, std::numeric_limits<double>::infinity(), snapshots);
 }
 
 bool SeekablePass::Prepare(double budgetMs)
@@ -78,14 +78,15 @@ bool SeekablePass::Prepare(double budgetMs)
     // The shown pass may have taken snapshots past the background one.
     if (!m_ahead || m_ahead->at < latest.at)
         Restore(m_ahead, m_aheadCanvas, latest);
-    PlayOn(*m_ahead, m_aheadCanvas, m_duration, budgetMs);
+    PlayOn(*m_ahead, m_aheadCanvas, m_duration, budgetMs, true);
     if (!m_ahead->finished)
         return true;
     m_ahead.reset();
     return false;
 }
 
-void SeekablePass::PlayOn(Pass& pass, const render::RasterCanvas& canvas, std::uint64_t ms, double budgetMs)
+void SeekablePass::PlayOn(Pass& pass, const render::RasterCanvas& canvas, std::uint64_t ms, double budgetMs,
+                          bool snapshots)
 {
     double work = 0;
     while ((pass.at < ms || (ms == m_duration && !pass.finished)) && work < budgetMs) {
@@ -101,7 +102,7 @@ void SeekablePass::PlayOn(Pass& pass, const render::RasterCanvas& canvas, std::u
             m_step = std::max<std::uint64_t>(m_step / 2, 1);
         else if (sliceMs < m_snapshotEvery / 8 && m_step < m_duration)
             m_step *= 2;
-        if (pass.at <= m_snapshots.back().at)
+        if (!snapshots || pass.at <= m_snapshots.back().at)
             continue;
         m_workSinceSnapshot += sliceMs;
         if (m_workSinceSnapshot >= m_snapshotEvery || pass.finished)
@@ -126,12 +127,13 @@ void SeekablePass::Take(const Pass& pass, const render::RasterCanvas& canvas)
     m_snapshotEvery *= 2;
 }
 
-render::Box SeekablePass::TakeDirty()
+render::Box SeekablePass::TakeDirty(std::vector<render::Span>& bands)
 {
-    const render::Box drawn = m_shownCanvas.TakeDirty();
+    const render::Box drawn = m_shownCanvas.TakeDirty(&bands);
     if (!m_wholeDirty)
         return drawn;
     m_wholeDirty = false;
+    bands.clear();
     return {0, 0, m_shownCanvas.Width(), m_shownCanvas.Height()};
 }
 

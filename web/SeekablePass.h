@@ -26,21 +26,25 @@ public:
 
     std::uint64_t Duration() const { return m_duration; }
     std::uint64_t Moment() const { return m_shown->at; }
-    // Draws the picture `ms` after the start of the pass.
-    void Seek(std::uint64_t ms);
+    // Draws the picture `ms` after the start of the pass; with `snapshots`,
+    // takes them as it goes where there are none yet. Playback, which goes
+    // on in small steps, leaves them to Prepare, for its frames' sake.
+    void Seek(std::uint64_t ms, bool snapshots);
     // Plays the background pass on for about `budgetMs` of work, taking
     // snapshots as it goes; false once it has reached the end.
     bool Prepare(double budgetMs);
 
     const render::RasterCanvas& Canvas() const { return m_shownCanvas; }
-    // The box drawn since the last call.
-    render::Box TakeDirty();
+    // The box drawn since the last call, and the columns drawn in each band
+    // of RasterCanvas::DirtyBandRows rows; `bands` comes back empty when
+    // all of the box changed.
+    render::Box TakeDirty(std::vector<render::Span>& bands);
 
     // Work between snapshots, so that a seek replays at most about this
     // much; their memory, beyond which every other one goes and the rest
     // stand twice as far apart.
-    static constexpr double SnapshotWorkMs = 10;
-    static constexpr std::size_t SnapshotBytes = std::size_t{192} << 20;
+    static constexpr double SnapshotWorkMs = 6;
+    static constexpr std::size_t SnapshotBytes = std::size_t{256} << 20;
 
 private:
     // A canvas for the engine that can let everything pass by: replaying
@@ -115,7 +119,7 @@ private:
     // Plays `pass` on towards `ms` in slices, taking a snapshot whenever a
     // slice takes it past the latest one after enough work, until the
     // moment or `budgetMs` of work is reached.
-    void PlayOn(Pass& pass, const render::RasterCanvas& canvas, std::uint64_t ms, double budgetMs);
+    void PlayOn(Pass& pass, const render::RasterCanvas& canvas, std::uint64_t ms, double budgetMs, bool snapshots);
     void Take(const Pass& pass, const render::RasterCanvas& canvas);
     std::vector<DrawRecord> m_records;
     Pacing m_pacing;

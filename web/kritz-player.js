@@ -387,7 +387,7 @@
             if (!this.#info)
                 return;
             const module = this.#module;
-            module._kz_seek(this.#handle, this.#moment);
+            module._kz_seek(this.#handle, this.#moment, this.#playing ? 1 : 0);
             this.#blit();
             this.#updateControls();
             this.dispatchEvent(new Event('timeupdate'));
@@ -406,9 +406,12 @@
                 this.#image = new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, pixels, width * height * 4),
                                             width, height);
             }
-            const [left, top, right, bottom] = new Int32Array(module.HEAPU8.buffer, module._kz_take_dirty(handle), 4);
-            if (right > left && bottom > top)
+            const boxes = module._kz_take_dirty(handle);
+            const changed = new Int32Array(module.HEAPU8.buffer, boxes, 4 * module._kz_dirty_count());
+            for (let i = 0; i < changed.length; i += 4) {
+                const [left, top, right, bottom] = changed.subarray(i, i + 4);
                 this.#dom.context.putImageData(this.#image, 0, 0, left, top, right - left, bottom - top);
+            }
         }
 
         #updateControls() {
