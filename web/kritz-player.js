@@ -90,6 +90,7 @@
         #loads = 0;           // the latest load; earlier ones give way
         #preparing = 0;
         #starting = null;     // the warning of a load whose first picture is still to come
+        #holdEnd = null;      // hold-end in ms, once read
         #dom;
 
         constructor() {
@@ -134,8 +135,10 @@
                 if (this.#info && value !== null)
                     this.#seekToAttribute();
                 break;
-            case 'loop':
             case 'hold-end':
+                this.#holdEnd = null;
+                break;
+            case 'loop':
                 break;
             default:
                 this.#applyOptions();
@@ -359,7 +362,7 @@
         #tick(now) {
             if (!this.#playing)
                 return;
-            const hold = this.#time('hold-end') ?? 0;
+            const hold = (this.#holdEnd ??= this.#time('hold-end') ?? 0);
             const cycle = this.#duration + hold;
             let at = this.#anchorMoment + (now - this.#anchorWall) * this.speed;
             if (at >= cycle) {

@@ -122,3 +122,36 @@ test('the page opens ?src= of the same site, and reports one that is not there',
     assert.match(await tab.$eval('#notice span', (n) => n.textContent), /nothing\.Krz.*404 Not Found/);
     await tab.close();
 });
+
+test('a looping player starts again after the finished picture has stayed, as the screen saver does', async () => {
+    const tab = await open('/two-players.html');
+    await tab.waitForFunction(() => document.getElementById('preview').info, deadline);
+    const run = await tab.$eval('#preview', (player) => new Promise((done) => {
+        let ended = false, last = -1, lastWall = 0;
+        player.addEventListener('ended', () => (ended = true));
+        player.setAttribute('loop', '');
+        player.setAttribute('hold-end', '2s');
+        player.setAttribute('speed', '8');
+        player.seek(player.duration - 500);
+        const start = performance.now();
+        player.addEventListener('timeupdate', () => {
+            const now = performance.now();
+            if (player.currentTime < last) {
+                player.pause();
+                done({ ended, last, at: player.currentTime, duration: player.duration, wall: now - start,
+                       frame: now - lastWall });
+            }
+            last = player.currentTime;
+            lastWall = now;
+        });
+        player.play();
+    }));
+    assert.equal(run.ended, false);
+    assert.equal(run.last, run.duration);
+    // 0.5 s of drawing and the 2 s hold, at 8x, before the pass starts
+    // again: the moment after the wrap is what the clock says, within the
+    // frame that shows it.
+    const expected = 8 * run.wall - 2500;
+    assert.ok(run.at <= expected + 1 && run.at >= expected - 8 * run.frame - 1, JSON.stringify(run));
+    await tab.close();
+});

@@ -23,6 +23,8 @@ async function open(query, viewport = { width: 1000, height: 760 }) {
     const errors = [];
     tab.on('pageerror', (error) => errors.push(error.message));
     tab.errors = errors;
+    tab.requests = [];
+    tab.on('request', (request) => tab.requests.push(request.url()));
     await tab.setViewport(viewport);
     await tab.evaluateOnNewDocument(() => {
         window.loads = 0;
@@ -63,6 +65,8 @@ test('a drawing opened with the button shows at every moment what krz render --a
         await assertShows(tab, reference(cottage, '--at', `${ms}ms`), `at ${ms} ms`);
     }
     assert.deepEqual(tab.errors, []);
+    // The page is all there is: it loads nothing else.
+    assert.deepEqual(tab.requests.filter((u) => !/^(data|blob):/.test(u)), [`${pathToFileURL(page).href}?fit=0&at=0`]);
     await tab.close();
 });
 
@@ -199,5 +203,40 @@ test('the keyboard plays, pauses and steps a batch', async () => {
     assert.equal(await tab.evaluate(() => document.getElementById('player').paused), false);
     await tab.keyboard.press('Space');
     assert.equal(await tab.evaluate(() => document.getElementById('player').paused), true);
+    await tab.close();
+});
+
+test('on a phone-sized touch screen the page fits, and dragging the timeline seeks', async () => {
+    const tab = await open('?at=0', { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await loaded(tab, 1);
+    const layout = await tab.evaluate(() => {
+        const timeline = document.getElementById('player').shadowRoot.querySelector('.timeline').getBoundingClientRect();
+        const canvas = document.getElementById('player').shadowRoot.querySelector('canvas');
+        return { overflow: document.documentElement.scrollWidth - innerWidth, canvas: [canvas.width, canvas.height],
+                 view: [canvas.clientWidth * devicePixelRatio, canvas.clientHeight * devicePixelRatio],
+                 timeline: [timeline.left, timeline.right, timeline.top + timeline.height / 2] };
+    });
+    assert.equal(layout.overflow, 0, 'no sideways scrolling');
+    assert.deepEqual(layout.canvas, layout.view, 'a pixel of the frame for each of the screen');
+    const [left, right, y] = layout.timeline;
+    await tab.touchscreen.touchStart(left + 2, y);
+    await tab.touchscreen.touchMove((left + right) / 2, y);
+    await tab.touchscreen.touchEnd();
+    const { at, duration } = await tab.evaluate(() => {
+        const player = document.getElementById('player');
+        return { at: player.currentTime, duration: player.duration };
+    });
+    assert.ok(Math.abs(at - duration / 2) < duration / 10, `${at} of ${duration}`);
+    await tab.close();
+});
+
+test('the info panel lists the drawing', async () => {
+    const tab = await open('?at=0');
+    await loaded(tab, 1);
+    await tab.click('#toggle-info');
+    const text = await tab.$eval('#info', (panel) => (panel.hidden ? '' : panel.innerText));
+    for (const fact of [/Records\s+2,218/, /Canvas\s+640 × 480/, /Duration, recorded\s+73\.158 s/,
+                        /Duration, averaged\s+22\.371 s/, /stroke segment \(6, 14\)\s+1,086/])
+        assert.match(text, fact);
     await tab.close();
 });
