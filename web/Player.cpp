@@ -5,7 +5,6 @@
 #include "RecordIo.h"
 
 #include <algorithm>
-#include <array>
 
 namespace kritz::web {
 

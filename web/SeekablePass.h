@@ -12,7 +12,6 @@
 #include "RasterCanvas.h"
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -25,7 +24,6 @@ public:
     SeekablePass& operator=(const SeekablePass&) = delete;
 
     std::uint64_t Duration() const { return m_duration; }
-    std::uint64_t Moment() const { return m_shown->at; }
     // Draws the picture `ms` after the start of the pass; with `snapshots`,
     // takes them as it goes where there are none yet. Playback, which goes
     // on in small steps, leaves them to Prepare, for its frames' sake.

@@ -17,8 +17,10 @@
     // The players of elements that are gone.
     const players = new FinalizationRegistry(({ module, handle }) => module._kz_delete(handle));
 
-    // Larger files would not fit the module's memory with their records.
+    // Larger files would not fit the module's memory with their records,
+    // nor larger frames with the snapshots of their canvas.
     const MaxBytes = 256 * 1024 * 1024;
+    const MaxFramePixels = 16 * 1024 * 1024;
 
     const text = (module, ptr) => {
         const heap = module.HEAPU8;
@@ -350,7 +352,8 @@
             const height = exact ? box.blockSize : Math.round(css[1]);
             if (!this.hasAttribute('fit') || width < 1 || height < 1)
                 return;
-            this.#fitSize = [Math.min(width, 16384), Math.min(height, 16384)];
+            const scale = Math.min(1, Math.sqrt(MaxFramePixels / (width * height)));
+            this.#fitSize = [Math.max(1, Math.floor(width * scale)), Math.max(1, Math.floor(height * scale))];
             this.#applyOptions();
         }
 
