@@ -142,6 +142,17 @@ test('URL parameters set the moment, speed and timeline, paused', async () => {
     await tab.close();
 });
 
+test('the bar\'s choices of timeline, longest pause and view draw as krz render does with them', async () => {
+    const tab = await open('?at=0');
+    await loaded(tab, 1);
+    for (const [id, value] of [['#delays', 'averaged'], ['#pause', '2s'], ['#view', 'actual']])
+        await tab.select(id, value);
+    await seek(tab, 15000);
+    await assertShows(tab, reference(cottage, '--averaged-delays', '--max-pause', '2s', '--at', '15s'),
+                      'averaged, pauses cut to 2 s, actual size, at 15 s');
+    await tab.close();
+});
+
 test('bad input gets a clear message and the page keeps working', async () => {
     const whole = readFileSync(cottage);
     const cases = [
