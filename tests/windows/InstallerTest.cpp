@@ -230,7 +230,9 @@ TEST_F(Installer, TheInstalledSaverReplaysTheSampleAndItsSettingsSave)
     const Program options(Saver, "/c");
     const HWND dialog = WaitForWindow(options, "TdlgOptions", "Kritz Screen Saver Options");
     ASSERT_NE(dialog, nullptr);
-    const HWND edit = FindControl(dialog, [](HWND w) { return ClassOf(w) == "Edit"; });
+    // The drawing's name, above the group of the player's settings.
+    const HWND group = FindControl(dialog, "Button", "Replay");
+    const HWND edit = FindControl(dialog, [group](HWND w) { return ClassOf(w) == "Edit" && !IsChild(group, w); });
     ASSERT_NE(edit, nullptr);
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Mine.Krz"));
     PostMessageA(FindControl(dialog, "Button", "OK"), BM_CLICK, 0, 0);
