@@ -102,8 +102,12 @@ void TfrmMain::StartSaver()
     FAveragedDelays = settings.averagedDelays;
     Timer.SetEnabled(false);
     FPlayer.reset();
+    // A drawing's own waits keep the original tick; waits cut short can leave
+    // none at all, and the replay is then stepped once a frame, a batch each
+    // time, instead of on every tick.
+    const std::int64_t stepEveryMs = settings.longestPauseMs ? FrameMs : 0;
     FPlayer = std::make_unique<TPlayer>(
-        OptionsFor(settings), LoadDrawing, FClock, 0, CanvasSize{Width(), Height()},
+        OptionsFor(settings), LoadDrawing, FClock, stepEveryMs, CanvasSize{Width(), Height()},
         PixelRect{FDrawArea.left, FDrawArea.top, FDrawArea.right, FDrawArea.bottom}, [](const CanvasLayout& layout) {
             return std::make_unique<GdiCanvas>(layout.size.width, layout.size.height,
                                                POINT{layout.originX, layout.originY}, POINT{layout.left, layout.top});
