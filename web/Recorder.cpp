@@ -37,6 +37,7 @@ TColor BrushColorOf(const DrawSettings& s)
 Recorder::Recorder(CanvasSize size)
     : m_size{std::clamp(size.width, 1, MaxCanvasSide), std::clamp(size.height, 1, MaxCanvasSide)}
 {
+    m_size.height = static_cast<int>(std::min<std::int64_t>(m_size.height, MaxPixels / m_size.width));
     Replay();
 }
 

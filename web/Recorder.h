@@ -34,7 +34,10 @@ enum class ShapeKind { line, rectangle, ellipse, roundRect };
 
 class Recorder {
 public:
-    // A blank drawing of `size`, each side 1 to MaxCanvasSide.
+    // A blank drawing of `size`, each side 1 to MaxCanvasSide, at most
+    // MaxPixels in all (a larger one loses rows): the canvas, its frame and
+    // the canvas an undo replays on must fit the module's memory.
+    static constexpr std::int64_t MaxPixels = std::int64_t{1} << 24;
     explicit Recorder(CanvasSize size);
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

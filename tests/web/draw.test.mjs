@@ -107,7 +107,12 @@ test('every tool and setting, saved with Ctrl+S: whole records, the pixels of kr
     const downloads = scratchFile('downloads');
     const tab = await open(downloads);
     const at = await pointer(tab);
-    const started = Date.now();
+    // When the page got each press: the drawing ends with a fill, made on
+    // its press.
+    await tab.evaluate(() => {
+        window.input = [];
+        addEventListener('pointerdown', () => window.input.push(performance.now()), true);
+    });
     let skipped = 0;
 
     // A freehand stroke with the defaults, then one red and 3 wide.
@@ -158,8 +163,9 @@ test('every tool and setting, saved with Ctrl+S: whole records, the pixels of kr
     // Undone for good: a new action after it leaves no record of it.
     await tab.keyboard.press('z');
     await tab.keyboard.up('Control');
-    await drag(tab, at, [[520, 360], [530, 365]]);
-    const ended = Date.now();
+    await tab.keyboard.press('f');
+    await tab.mouse.click(...at(630, 470));
+    const input = await tab.evaluate(() => window.input);
 
     const drawn = await recording(tab);
     await tab.keyboard.down('Control');
@@ -177,7 +183,7 @@ test('every tool and setting, saved with Ctrl+S: whole records, the pixels of kr
     assert.ok(list.some((r) => r.group === 7 && r.action === 5 && r.u32 >= 70000), 'the long wait is a pause record');
     assert.ok(!list.some((r) => r.bytes.readInt16LE(8) === 600 && r.bytes.readInt16LE(10) === 450),
               'no record of the undone stroke');
-    const took = ended - started + skipped;
+    const took = Math.round(input.at(-1) - input[0]) + skipped;
     assert.ok(Math.abs(waited(list) - took) <= 50, `delays ${waited(list)} ms, input ${took} ms`);
 
     assertRendersAsPage(file, await compareCanvas(tab, '#draw', reference(file, '--size', '640x480')), 'saved');
@@ -224,5 +230,20 @@ test('storage that refuses the drawing is reported, and drawing goes on', async 
     const notice = await tab.$eval('#notice', (n) => (n.hidden ? '' : n.textContent));
     assert.match(notice, /storage did not take the drawing \(it is full\)/);
     assert.equal(records(await recording(tab)).filter((r) => r.group === 6 && r.action === 6).length, 2);
+    await tab.close();
+});
+
+test('a new drawing takes the size chosen; a size out of range is refused', async () => {
+    const tab = await open();
+    for (const [choice, custom, size] of [['custom', '300 x 200', [300, 200]], ['custom', '9000x10', [300, 200]],
+                                          ['custom', '4096x4097', [300, 200]], ['1920x1080', '', [1920, 1080]]]) {
+        await choose(tab, 'size', choice);
+        await tab.evaluate((text) => { document.getElementById('size-custom').value = text; }, custom);
+        await tab.click('#new');
+        await tab.waitForFunction(([w, h]) => document.getElementById('draw').width === w
+                                              && document.getElementById('draw').height === h, deadline, size);
+        const notice = await tab.$eval('#notice', (n) => (n.hidden ? '' : n.textContent));
+        assert.equal(/8192 pixels wide/.test(notice), size[0] === 300 && custom !== '300 x 200', `${choice} ${custom}`);
+    }
     await tab.close();
 });
