@@ -634,7 +634,10 @@
             if (!drag || e.pointerId !== drag.id)
                 return;
             if (drag.tool === 'pen') {
-                for (const event of e.getCoalescedEvents?.() ?? [e]) {
+                // Every point the pointer passed since the last event; none
+                // are listed for an event a script made.
+                const coalesced = e.getCoalescedEvents?.() ?? [];
+                for (const event of coalesced.length > 0 ? coalesced : [e]) {
                     const [x, y] = this.#point(event);
                     if (x !== drag.x || y !== drag.y)
                         this.#module._kz_rec_stroke_to(this.#handle, x, y, this.clock());

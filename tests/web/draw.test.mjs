@@ -115,8 +115,10 @@ test('every tool and setting, saved with Ctrl+S: whole records, the pixels of kr
     });
     let skipped = 0;
 
-    // A freehand stroke with the defaults, then one red and 3 wide.
+    // A freehand stroke with the defaults, cleared; then one red and 3 wide.
     await drag(tab, at, [[40, 40], [120, 80], [200, 50], [260, 120]]);
+    await tab.keyboard.press('Delete');
+    await drag(tab, at, [[50, 60], [100, 100]]);
     await choose(tab, 'pen-color', '#ff0000');
     await choose(tab, 'pen-width', '3');
     await drag(tab, at, [[40, 200], [90, 150], [160, 230]]);
@@ -178,7 +180,7 @@ test('every tool and setting, saved with Ctrl+S: whole records, the pixels of kr
     execFileSync(krz, ['info', file], { stdio: ['ignore', 'ignore', 'pipe'] });
 
     const list = records(saved);
-    for (const kind of ['6,6', '6,14', '6,13', '6,20', '6,21', '5,12', '5,25', '5,7', '5,18', '5,8', '5,4', '7,5'])
+    for (const kind of ['2,3', '6,6', '6,14', '6,13', '6,20', '6,21', '5,12', '5,25', '5,7', '5,18', '5,8', '5,4', '7,5'])
         assert.ok(kinds(list).has(kind), `a record of kind ${kind}`);
     assert.ok(list.some((r) => r.group === 7 && r.action === 5 && r.u32 >= 70000), 'the long wait is a pause record');
     assert.ok(!list.some((r) => r.bytes.readInt16LE(8) === 600 && r.bytes.readInt16LE(10) === 450),
@@ -212,6 +214,11 @@ test('a touch draws; a reload in the middle offers the recording back unchanged,
     const file = scratchFile('resumed.Krz');
     writeFileSync(file, Buffer.from(kept));
     assertRendersAsPage(file, await compareCanvas(tab, '#draw', reference(file, '--size', '640x480')), 'resumed');
+    // Replay plays it in the player, whole.
+    await tab.click('#replay');
+    await tab.waitForFunction((n) => document.getElementById('player').info?.records === n, deadline, kept.length / 12);
+    assert.equal(await tab.evaluate(() => document.body.classList.contains('drawing')), false);
+    await tab.click('#mode');
     // Its actions came back too: one undo takes the rectangle alone.
     await tab.click('#undo');
     const stroke = kept.slice(0, -12);
