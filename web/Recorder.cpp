@@ -98,7 +98,7 @@ void Recorder::Append(const DrawRecord& record)
     m_engine->PlayRecord(record);
 }
 
-void Recorder::Need(bool penColor, bool penWidth, bool brushColor, bool modes)
+void Recorder::Need(bool penColor, bool penWidth, bool brushColor, bool modes, std::optional<TBrushStyle> brushStyle)
 {
     const DrawSettings& s = m_settings;
     const TColor brush = BrushColorOf(s);
@@ -114,11 +114,11 @@ void Recorder::Need(bool penColor, bool penWidth, bool brushColor, bool modes)
     }
     // After the colours: a colour makes a clear brush solid again.
     const bool differ = m_engine->Pen().Mode() != s.penMode || m_engine->Pen().Style() != s.penStyle
-                        || (brushColor && m_engine->Brush().Style() != s.brushStyle);
+                        || (brushStyle && m_engine->Brush().Style() != *brushStyle);
     if (modes && differ) {
         DrawRecord record(GroupId::grPen, ActionId::acDrawModes);
         record.Set(DrawingModesRecord{static_cast<std::uint8_t>(s.penMode), static_cast<std::uint8_t>(s.penStyle),
-                                      static_cast<std::uint8_t>(s.brushStyle)});
+                                      static_cast<std::uint8_t>(brushStyle.value_or(s.brushStyle))});
         Append(record);
     }
 }
@@ -129,7 +129,7 @@ std::int16_t Recorder::Y(std::int32_t y) const { return static_cast<std::int16_t
 void Recorder::StartStroke(std::int32_t x, std::int32_t y, std::int64_t ms)
 {
     BeginAction(ms);
-    Need(false, true, false, true);
+    Need(false, true, false, true, std::nullopt);
     Append(ColorPoint(GroupId::grPen, ActionId::acStrokeStart, m_settings.penColor, X(x), Y(y)));
     Present();
 }
@@ -148,13 +148,13 @@ void Recorder::Shape(ShapeKind kind, std::int32_t x1, std::int32_t y1, std::int3
 {
     BeginAction(ms);
     if (kind == ShapeKind::line) {
-        Need(true, true, false, true);
+        Need(true, true, false, true, std::nullopt);
         DrawRecord line(GroupId::grShape, ActionId::acLine);
         line.Set(LineLayout{X(x1), Y(y1), X(x2), Y(y2)});
         Append(line);
     } else {
         // Shapes draw their outline at width 1: the pen's width does not matter.
-        Need(true, false, true, true);
+        Need(true, false, true, true, m_settings.brushStyle);
         const ActionId action = kind == ShapeKind::rectangle ? ActionId::acRectangle
                                 : kind == ShapeKind::ellipse ? ActionId::acEllipse
                                                              : ActionId::acRoundRect;
@@ -169,15 +169,17 @@ void Recorder::Shape(ShapeKind kind, std::int32_t x1, std::int32_t y1, std::int3
 void Recorder::Fill(std::int32_t x, std::int32_t y, std::int64_t ms)
 {
     BeginAction(ms);
-    Need(false, false, false, true);
-    Append(ColorPoint(GroupId::grShape, ActionId::acFloodFill, BrushColorOf(m_settings), X(x), Y(y)));
+    // The fill's colour makes a clear brush solid: a fill is never clear.
+    const bool clear = m_settings.brushStyle == TBrushStyle::bsClear;
+    Need(false, false, false, true, clear ? TBrushStyle::bsSolid : m_settings.brushStyle);
+    Append(ColorPoint(GroupId::grShape, ActionId::acFloodFill, m_settings.brushColor, X(x), Y(y)));
     Present();
 }
 
 void Recorder::Recolor(std::int32_t x, std::int32_t y, std::int64_t ms)
 {
     BeginAction(ms);
-    Need(true, false, true, false);
+    Need(true, false, true, false, std::nullopt);
     DrawRecord recolor(GroupId::grShape, ActionId::acRecolor);
     recolor.Set(PointLayout{X(x), Y(y)});
     Append(recolor);

@@ -93,8 +93,9 @@ private:
     void Account(std::int64_t ms);
     void Append(const DrawRecord& record);
     // Records of the pen and brush settings that the next record uses and
-    // the engine does not have yet.
-    void Need(bool penColor, bool penWidth, bool brushColor, bool modes);
+    // the engine does not have yet: `brushStyle` the style it must have,
+    // none when the brush's style does not matter.
+    void Need(bool penColor, bool penWidth, bool brushColor, bool modes, std::optional<TBrushStyle> brushStyle);
     void Replay();
     void Present();
     std::int16_t X(std::int32_t x) const;

@@ -141,11 +141,11 @@ test('every tool and setting, saved with Ctrl+S: whole records, the pixels of kr
     await tab.keyboard.press('o');
     await drag(tab, at, [[60, 330], [250, 460]]);
     // A fill inside the rectangle, and a recolour of its green.
-    await choose(tab, 'pen-mode', '4');
     await choose(tab, 'brush-color', '#0000ff');
-    await choose(tab, 'brush-style', '0');
+    await choose(tab, 'brush-style', '3');
     await tab.keyboard.press('f');
     await tab.mouse.click(...at(320, 300));
+    await choose(tab, 'pen-mode', '4');
     await choose(tab, 'brush-color', '#0000ff');
     await choose(tab, 'pen-color', '#ffff00');
     await tab.keyboard.press('k');
@@ -183,6 +183,9 @@ test('every tool and setting, saved with Ctrl+S: whole records, the pixels of kr
     for (const kind of ['2,3', '6,6', '6,14', '6,13', '6,20', '6,21', '5,12', '5,25', '5,7', '5,18', '5,8', '5,4', '7,5'])
         assert.ok(kinds(list).has(kind), `a record of kind ${kind}`);
     assert.ok(list.some((r) => r.group === 7 && r.action === 5 && r.u32 >= 70000), 'the long wait is a pause record');
+    // The fill's brush is the vertical hatch chosen for it.
+    const fill = list.findIndex((r) => r.group === 5 && r.action === 8);
+    assert.equal(list.slice(0, fill).findLast((r) => r.group === 6 && r.action === 20)?.bytes[8], 3);
     assert.ok(!list.some((r) => r.bytes.readInt16LE(8) === 600 && r.bytes.readInt16LE(10) === 450),
               'no record of the undone stroke');
     const took = Math.round(input.at(-1) - input[0]) + skipped;
