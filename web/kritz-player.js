@@ -461,4 +461,247 @@
     }
 
     customElements.define('kritz-player', KritzPlayer);
+
+    // <kritz-draw>: a new drawing recorded as it is made. Every step becomes
+    // the records of the format, drawn by the same renderer as every player,
+    // so the canvas shows what the file replays.
+    // Properties: tool ('pen', 'line', 'rectangle', 'ellipse', 'roundrect',
+    // 'fill', 'recolor'), penColor and brushColor ('#rrggbb'), penWidth,
+    // penStyle, brushStyle and penMode (the format's ordinals), clock (a
+    // function giving ms). API: start(width, height), resume(bytes, starts),
+    // undo(), redo(), clear(), recording() (the file's bytes), actionStarts,
+    // canUndo, canRedo, width, height; event 'change' after each action.
+    const drawings = new FinalizationRegistry(({ module, handle }) => module._kz_rec_delete(handle));
+    const Shapes = { line: 0, rectangle: 1, ellipse: 2, roundrect: 3 };
+    const colorRef = (hex) => {
+        const v = parseInt(String(hex).replace('#', ''), 16) || 0;
+        return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+    };
+
+    const drawTemplate = document.createElement('template');
+    drawTemplate.innerHTML = `<style>
+  :host { display: block; position: relative; overflow: auto; background: #e8e8e8; }
+  :host([hidden]) { display: none; }
+  .sheet { position: relative; width: max-content; margin: 8px; box-shadow: 0 0 0 1px #aaa; }
+  canvas { display: block; image-rendering: pixelated; touch-action: none; cursor: crosshair; }
+  .band { position: absolute; left: 0; top: 0; pointer-events: none; }
+</style>
+<div class="sheet"><canvas part="canvas" role="img" aria-label="drawing"></canvas><canvas class="band"></canvas></div>`;
+
+    class KritzDraw extends HTMLElement {
+        tool = 'pen';
+        penColor = '#000000';
+        brushColor = '#ffffff';
+        penWidth = 1;
+        penStyle = 0;
+        brushStyle = 0;
+        penMode = 4;
+        clock = () => performance.now();
+        #module = null;
+        #handle = 0;
+        #image = null;
+        #drag = null;       // the pointer drawing: { id, tool, x, y }
+        #dom;
+
+        constructor() {
+            super();
+            const root = this.attachShadow({ mode: 'open' });
+            root.append(drawTemplate.content.cloneNode(true));
+            const [canvas, band] = root.querySelectorAll('canvas');
+            this.#dom = { canvas, band, context: canvas.getContext('2d'), bandContext: band.getContext('2d') };
+            canvas.addEventListener('pointerdown', (e) => this.#down(e));
+            canvas.addEventListener('pointermove', (e) => this.#move(e));
+            canvas.addEventListener('pointerup', (e) => this.#up(e));
+            canvas.addEventListener('pointercancel', (e) => this.#up(e));
+        }
+
+        get width() { return this.#dom.canvas.width; }
+        get height() { return this.#dom.canvas.height; }
+        get canUndo() { return !!this.#handle && !!this.#module._kz_rec_can_undo(this.#handle); }
+        get canRedo() { return !!this.#handle && !!this.#module._kz_rec_can_redo(this.#handle); }
+        get drawing() { return this.#drag !== null; }
+
+        // A new, blank drawing; each side 1 to 8192.
+        async start(width = 640, height = 480) {
+            const module = await this.#ready();
+            this.#replace(module._kz_rec_new(width, height));
+        }
+
+        // A recording kept before, with where its actions start.
+        async resume(bytes, starts, width, height) {
+            const module = await this.#ready();
+            const handle = module._kz_rec_new(width, height);
+            module.HEAPU8.set(bytes, module._kz_input(bytes.length));
+            new Uint32Array(module.HEAPU8.buffer, module._kz_rec_starts_input(starts.length), starts.length).set(starts);
+            module._kz_rec_resume(handle);
+            this.#replace(handle);
+        }
+
+        undo() { return this.#edit('_kz_rec_undo'); }
+        redo() { return this.#edit('_kz_rec_redo'); }
+        clear() {
+            if (!this.#handle || this.#drag)
+                return;
+            this.#apply();
+            this.#module._kz_rec_clear(this.#handle, this.clock());
+            this.#changed();
+        }
+
+        // The recording as a .Krz file's bytes.
+        recording() {
+            if (!this.#handle)
+                return new Uint8Array(0);
+            const module = this.#module;
+            return module.HEAPU8.slice(module._kz_rec_bytes(this.#handle),
+                                       module._kz_rec_bytes(this.#handle) + module._kz_rec_size(this.#handle));
+        }
+        get actionStarts() {
+            if (!this.#handle)
+                return [];
+            const module = this.#module;
+            const at = module._kz_rec_starts(this.#handle);
+            return [...new Uint32Array(module.HEAPU8.buffer, at, module._kz_rec_starts_count())];
+        }
+
+        async #ready() {
+            this.#module ??= await kritzModule();
+            return this.#module;
+        }
+
+        #replace(handle) {
+            const module = this.#module;
+            if (this.#handle) {
+                drawings.unregister(this);
+                module._kz_rec_delete(this.#handle);
+            }
+            this.#handle = handle;
+            drawings.register(this, { module, handle }, this);
+            this.#drag = null;
+            const { canvas, band } = this.#dom;
+            band.width = canvas.width = module._kz_rec_width(handle);
+            band.height = canvas.height = module._kz_rec_height(handle);
+            this.#image = null;
+            this.#blit();
+        }
+
+        #edit(name) {
+            if (!this.#handle || this.#drag || !this.#module[name](this.#handle))
+                return false;
+            this.#changed();
+            return true;
+        }
+
+        #changed() {
+            this.#blit();
+            this.dispatchEvent(new Event('change'));
+        }
+
+        #apply() {
+            this.#module._kz_rec_settings(this.#handle, colorRef(this.penColor), Math.max(1, Math.round(this.penWidth) || 1),
+                                          Number(this.penStyle), Number(this.penMode), colorRef(this.brushColor),
+                                          Number(this.brushStyle));
+        }
+
+        // The drawing's pixel under the pointer, whatever the page's zoom.
+        #point(e) {
+            const r = this.#dom.canvas.getBoundingClientRect();
+            return [Math.floor((e.clientX - r.left) * this.width / r.width),
+                    Math.floor((e.clientY - r.top) * this.height / r.height)];
+        }
+
+        #down(e) {
+            if (!this.#handle || this.#drag || (e.pointerType === 'mouse' && e.button !== 0))
+                return;
+            e.preventDefault();
+            const [x, y] = this.#point(e);
+            const module = this.#module, handle = this.#handle, now = this.clock();
+            this.#apply();
+            if (this.tool === 'fill' || this.tool === 'recolor') {
+                module[this.tool === 'fill' ? '_kz_rec_fill' : '_kz_rec_recolor'](handle, x, y, now);
+                this.#changed();
+                return;
+            }
+            this.#dom.canvas.setPointerCapture(e.pointerId);
+            this.#drag = { id: e.pointerId, tool: this.tool, x, y };
+            if (this.tool === 'pen') {
+                module._kz_rec_stroke(handle, x, y, now);
+                this.#blit();
+            }
+        }
+
+        #move(e) {
+            const drag = this.#drag;
+            if (!drag || e.pointerId !== drag.id)
+                return;
+            if (drag.tool === 'pen') {
+                // Every point the pointer passed since the last event; none
+                // are listed for an event a script made.
+                const coalesced = e.getCoalescedEvents?.() ?? [];
+                for (const event of coalesced.length > 0 ? coalesced : [e]) {
+                    const [x, y] = this.#point(event);
+                    if (x !== drag.x || y !== drag.y)
+                        this.#module._kz_rec_stroke_to(this.#handle, x, y, this.clock());
+                    drag.x = x;
+                    drag.y = y;
+                }
+                this.#blit();
+                return;
+            }
+            this.#rubberBand(drag, this.#point(e));
+        }
+
+        #up(e) {
+            const drag = this.#drag;
+            if (!drag || e.pointerId !== drag.id)
+                return;
+            this.#drag = null;
+            const [x, y] = this.#point(e);
+            if (drag.tool === 'pen') {
+                if (x !== drag.x || y !== drag.y)
+                    this.#module._kz_rec_stroke_to(this.#handle, x, y, this.clock());
+            } else if (e.type === 'pointerup') {
+                this.#module._kz_rec_shape(this.#handle, Shapes[drag.tool] ?? 0, drag.x, drag.y, x, y, this.clock());
+            }
+            this.#dom.bandContext.clearRect(0, 0, this.width, this.height);
+            this.#changed();
+        }
+
+        // Where the shape will go while it is dragged out: a guide over the
+        // drawing, not part of it.
+        #rubberBand(drag, [x, y]) {
+            const context = this.#dom.bandContext;
+            context.clearRect(0, 0, this.width, this.height);
+            context.setLineDash([4, 4]);
+            context.strokeStyle = '#1a5fb4';
+            context.beginPath();
+            const [l, t, w, h] = [Math.min(drag.x, x) + 0.5, Math.min(drag.y, y) + 0.5,
+                                  Math.abs(x - drag.x), Math.abs(y - drag.y)];
+            if (drag.tool === 'line') {
+                context.moveTo(drag.x + 0.5, drag.y + 0.5);
+                context.lineTo(x + 0.5, y + 0.5);
+            } else if (drag.tool === 'ellipse') {
+                context.ellipse(l + w / 2, t + h / 2, w / 2, h / 2, 0, 0, 2 * Math.PI);
+            } else {
+                context.rect(l, t, w, h);
+            }
+            context.stroke();
+        }
+
+        #blit() {
+            const module = this.#module, handle = this.#handle;
+            const width = this.width, height = this.height;
+            const pixels = module._kz_rec_frame(handle);
+            // The frame lives in the module's memory, which may have grown.
+            if (!this.#image || this.#image.data.buffer !== module.HEAPU8.buffer
+                || this.#image.data.byteOffset !== pixels) {
+                this.#image = new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, pixels, width * height * 4),
+                                            width, height);
+            }
+            const [left, top, right, bottom] = new Int32Array(module.HEAPU8.buffer, module._kz_rec_take_dirty(handle), 4);
+            if (right > left && bottom > top)
+                this.#dom.context.putImageData(this.#image, 0, 0, left, top, right - left, bottom - top);
+        }
+    }
+
+    customElements.define('kritz-draw', KritzDraw);
 })();

@@ -1,7 +1,8 @@
 // KritzPlay.scr with the player's settings, as the system starts it: a
 // fitted, faster replay holding its finished picture shows what krz render
 // --fit draws; a folder plays drawing after drawing; a settings file with
-// only the original keys draws at the recorded size, as it always did.
+// only the original keys draws at the recorded size, as it always did; a
+// drawing made in the page's Draw mode plays as krz render draws it.
 #include "Handles.h"
 #include "PngReader.h"
 #include "ProgramWindows.h"
@@ -166,6 +167,22 @@ TEST_F(SaverPlayer, AnOldSettingsFileDrawsAtTheRecordedSize)
     WriteSettings({{"FileName", "Custom.Krz"}, {"Averaged Delays", "0"}});
     const Program saver(KRITZ_PLAY_PATH, "/s");
     ExpectScreenShows(saver, expected, "old settings file", 20000);
+}
+
+// A drawing recorded by the page's Draw mode, at its recorded pace and size,
+// its finished picture held. Its fill of the background reaches the edges
+// of the screen, as krz render draws it on a canvas of the screen's size.
+TEST_F(SaverPlayer, ADrawingMadeInThePageShowsWhatKrzRenderDraws)
+{
+    const std::string drawing = WindowsFile("Custom.Krz");
+    CopyFileA(KRITZ_DRAWINGS_DIR "/drawn-in-page.Krz", drawing.c_str(), FALSE);
+    const std::string size = std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
+                             std::to_string(GetSystemMetrics(SM_CYSCREEN));
+    const Picture expected = KrzRender(drawing, "--size " + size);
+    ASSERT_EQ(expected.width, GetSystemMetrics(SM_CXSCREEN));
+    WriteSettings({{"FileName", "Custom.Krz"}, {"Averaged Delays", "0"}, {"Hold End", "600000"}});
+    const Program saver(KRITZ_PLAY_PATH, "/s");
+    ExpectScreenShows(saver, expected, "drawn in the page", 20000);
 }
 
 TEST_F(SaverPlayer, AFolderPlaysEachDrawingInTurn)

@@ -293,6 +293,21 @@ TEST(KritzX, AfterAPassTheWindowShowsWhatKrzRenderDraws)
     }
 }
 
+// A drawing recorded by the page's Draw mode, saved as it downloads it.
+TEST(KritzX, ADrawingMadeInThePagePlaysAsKrzRenderDrawsIt)
+{
+    const std::string drawing = KRITZ_DRAWINGS_DIR "/drawn-in-page.Krz";
+    VirtualServer server;
+    const Window window = server.MakeWindow(640, 480);
+    Kritz kritz(server, window, false, {"--file", drawing, "--hold-end", "1h", "--actual-size"});
+    Scratch scratch;
+    const Picture expected = KrzRender(scratch, drawing, {"--size", "640x480"});
+    ASSERT_EQ(expected.width, 640);
+    Picture last;
+    const bool same = server.Shows(window, [&](const Picture& p) { return (last = p) == expected; });
+    EXPECT_TRUE(same) << Differences(last, expected) << " pixels differ; kritz said: " << kritz.Output();
+}
+
 TEST(KritzX, AResizeFitsTheDrawingToTheNewSize)
 {
     VirtualServer server;
