@@ -135,7 +135,9 @@ test('a looping player starts again after the finished picture has stayed, as th
         player.seek(player.duration - 500);
         const start = performance.now();
         player.addEventListener('timeupdate', () => {
-            const now = performance.now();
+            // The frame's own time, which the player's clock read: the event
+            // itself may come late on a loaded machine.
+            const now = document.timeline.currentTime;
             if (player.currentTime < last) {
                 player.pause();
                 done({ ended, last, at: player.currentTime, duration: player.duration, wall: now - start,

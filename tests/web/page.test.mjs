@@ -112,7 +112,9 @@ test('at 8x, two seconds of the page\'s clock show 16 s of the drawing, within o
         let last = 0;
         const start = performance.now();
         player.addEventListener('timeupdate', () => {
-            const now = performance.now();
+            // The frame's own time, which the player's clock read: the event
+            // itself may come late on a loaded machine.
+            const now = document.timeline.currentTime;
             if (now - start >= 2000 && last > 0) {
                 player.pause();
                 done({ wall: now - start, frame: now - last, moment: player.currentTime });
