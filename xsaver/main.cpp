@@ -3,6 +3,7 @@
 // SIGTERM or SIGINT, or when the connection to the server is lost.
 #include "Options.h"
 #include "Saver.h"
+#include "SettingsFile.h"
 #include "XResources.h"
 
 #include <X11/Xatom.h>
@@ -185,6 +186,16 @@ int main(int argc, char** argv)
     if (options->help) {
         std::cout << Usage;
         return 0;
+    }
+    if (options->listEditing != ListEditing::NoEdit) {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            std::cerr << "kritz: HOME is not set: where is ~/.xscreensaver?\n";
+            return 1;
+        }
+        return EditScreenSaverList(options->listEditing == ListEditing::Add,
+                                   std::filesystem::path(home) / ".xscreensaver", AppDefaultsFiles(), std::cout,
+                                   std::cerr);
     }
     try {
         const DisplayPtr display(XOpenDisplay(options->display.empty() ? nullptr : options->display.c_str()));
