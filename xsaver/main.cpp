@@ -193,6 +193,10 @@ int main(int argc, char** argv)
             std::cerr << "kritz: HOME is not set: where is ~/.xscreensaver?\n";
             return 1;
         }
+        // The daemon and its settings run as the user, never as root.
+        if (geteuid() == 0)
+            std::cerr << "kritz: as root, this edits root's own list in " << home
+                      << "; to add kritz for a user, run it as that user\n";
         return EditScreenSaverList(options->listEditing == ListEditing::Add,
                                    std::filesystem::path(home) / ".xscreensaver", AppDefaultsFiles(), std::cout,
                                    std::cerr);
