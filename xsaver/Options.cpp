@@ -10,12 +10,13 @@ namespace kritz::xsaver {
 
 namespace {
 
-constexpr std::array<OptionName, 18> OptionTable = {{
+constexpr std::array<OptionName, 20> OptionTable = {{
     {"root", false},         {"window", false},       {"window-id", true},  {"fps", false},
     {"display", true},       {"fullscreen", false},   {"file", true},       {"dir", true},
     {"shuffle", false},      {"averaged-delays", false}, {"speed", true},   {"max-pause", true},
     {"hold-end", true},      {"fit", false},          {"actual-size", false}, {"size", true},
-    {"help", false},         {"h", false},
+    {"help", false},         {"h", false},            {"add-to-xscreensaver", false},
+    {"remove-from-xscreensaver", false},
 }};
 
 // A hundredth to a thousand times the recorded pace.
@@ -37,6 +38,7 @@ const char* const Usage =
     "usage: kritz [-root | -window | -window-id ID] [--fullscreen] [-fps] [-display NAME]\n"
     "             [--file PATH | --dir PATH [--shuffle]] [--averaged-delays] [--speed X]\n"
     "             [--max-pause TIME] [--hold-end TIME] [--fit [--size WxH] | --actual-size]\n"
+    "       kritz --add-to-xscreensaver | --remove-from-xscreensaver\n"
     "\n"
     "Replays a recorded drawing, stroke by stroke, at the pace it was drawn.\n"
     "  -root             draw on the window in XSCREENSAVER_WINDOW, else the root window\n"
@@ -54,6 +56,9 @@ const char* const Usage =
     "  --fit             the drawing's canvas scaled to fill the window (the default)\n"
     "  --size WxH        the drawing's canvas when fitted; by default as far as it reaches\n"
     "  --actual-size     the drawing at its recorded coordinates from the top-left corner\n"
+    "  --add-to-xscreensaver       put kritz in XScreenSaver's list of screen savers\n"
+    "                              (~/.xscreensaver, kept as ~/.xscreensaver.bak)\n"
+    "  --remove-from-xscreensaver  take it out of that list\n"
     "Options take one dash or two.\n";
 
 std::span<const OptionName> Options() { return OptionTable; }
@@ -147,6 +152,10 @@ std::optional<SaverOptions> ParseOptions(std::span<const std::string_view> args,
             options.size = ParseCanvasSize(value);
             if (!options.size)
                 return bad("WIDTHxHEIGHT, each 1 to 16384");
+        } else if (name == "add-to-xscreensaver") {
+            options.listEditing = ListEditing::Add;
+        } else if (name == "remove-from-xscreensaver") {
+            options.listEditing = ListEditing::Remove;
         } else {
             options.help = true;
         }

@@ -21,6 +21,9 @@ enum class Target {
     WindowId,   // -window-id ID
 };
 
+// The user's list of screen savers to edit instead of playing.
+enum class ListEditing { NoEdit, Add, Remove };
+
 struct SaverOptions {
     Target target = Target::OwnWindow;
     std::uint32_t windowId = 0;
@@ -37,6 +40,7 @@ struct SaverOptions {
     bool actualSize = false;
     std::optional<CanvasSize> size;  // the drawing's canvas when fitted; the default rule when empty
     bool help = false;
+    ListEditing listEditing = ListEditing::NoEdit;
 
     friend bool operator==(const SaverOptions&, const SaverOptions&) = default;
 };

@@ -3,6 +3,7 @@
 // SIGTERM or SIGINT, or when the connection to the server is lost.
 #include "Options.h"
 #include "Saver.h"
+#include "SettingsFile.h"
 #include "XResources.h"
 
 #include <X11/Xatom.h>
@@ -185,6 +186,20 @@ int main(int argc, char** argv)
     if (options->help) {
         std::cout << Usage;
         return 0;
+    }
+    if (options->listEditing != ListEditing::NoEdit) {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            std::cerr << "kritz: HOME is not set: where is ~/.xscreensaver?\n";
+            return 1;
+        }
+        // The daemon and its settings run as the user, never as root.
+        if (geteuid() == 0)
+            std::cerr << "kritz: as root, this edits root's own list in " << home
+                      << "; to add kritz for a user, run it as that user\n";
+        return EditScreenSaverList(options->listEditing == ListEditing::Add,
+                                   std::filesystem::path(home) / ".xscreensaver", AppDefaultsFiles(), std::cout,
+                                   std::cerr);
     }
     try {
         const DisplayPtr display(XOpenDisplay(options->display.empty() ? nullptr : options->display.c_str()));

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -71,8 +72,9 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& set)
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        if (name != "DISPLAY" && name != "XSCREENSAVER_WINDOW")
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        const bool replaced = std::any_of(set.begin(), set.end(), [&](const std::string& s) { return s.starts_with(name); });
+        if (name != "DISPLAY=" && name != "XSCREENSAVER_WINDOW=" && !replaced)
             env.push_back(entry);
     }
     env.insert(env.end(), set.begin(), set.end());
@@ -547,6 +549,23 @@ TEST(KritzX, RefusesAVisualItCannotDrawOn)
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
     EXPECT_NE(kritz.Output().find("not TrueColor of 32 bits"), std::string::npos) << kritz.Output();
+}
+// The one command of the README: the list in HOME's settings file gets kritz.
+TEST(KritzX, AddToXScreenSaverEditsTheListOfTheHomeFolder)
+{
+    const Scratch home;
+    const std::string file = home / ".xscreensaver";
+    std::ofstream(file) << "mode: random\nprograms: \\\n\tmaze -root \\n\\\n\tzoom -root \\n\n";
+    test::Child kritz({KRITZ_PATH, "--add-to-xscreensaver"},
+                      {.environment = EnvironmentWith({"HOME=" + fs::path(file).parent_path().string()}), .captureOutput = true});
+    const auto status = kritz.End();
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << kritz.Output();
+    EXPECT_NE(kritz.Output().find("added kritz to the list of screen savers in " + file), std::string::npos)
+        << kritz.Output();
+    std::ifstream in(file);
+    const std::string edited{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(edited.find("\tkritz -root"), std::string::npos) << edited;
+    EXPECT_TRUE(fs::exists(file + ".bak"));
 }
 
 }

@@ -35,6 +35,8 @@ TEST(Options, HackConventionsAndReplayOptions)
     } cases[] = {
         {{}, [](auto& o) { return o.target == Target::OwnWindow && !o.actualSize && o.holdEndMs == 5000; }},
         {{"-root"}, [](auto& o) { return o.target == Target::Root; }},
+        {{"--add-to-xscreensaver"}, [](auto& o) { return o.listEditing == ListEditing::Add; }},
+        {{"-remove-from-xscreensaver"}, [](auto& o) { return o.listEditing == ListEditing::Remove; }},
         {{"--root", "-window"}, [](auto& o) { return o.target == Target::OwnWindow; }},
         {{"-window-id", "0x2a"}, [](auto& o) { return o.target == Target::WindowId && o.windowId == 42; }},
         {{"--window-id=4194311"}, [](auto& o) { return o.windowId == 4194311; }},
@@ -149,8 +151,10 @@ TEST(Description, PassesOnlyWhatTheProgramTakesAndDescribesEveryOption)
         std::string name = args.front().substr(args.front().find_first_not_of('-'));
         described.insert(name);
     }
-    // Where to draw is the daemon's business, and fitting is the default.
-    const std::set<std::string> notSettings = {"window", "window-id", "display", "fullscreen", "fit", "help", "h"};
+    // Where to draw is the daemon's business, fitting is the default, and the
+    // list's editing is no setting of the saver.
+    const std::set<std::string> notSettings = {"window", "window-id", "display", "fullscreen", "fit", "help", "h",
+                                              "add-to-xscreensaver", "remove-from-xscreensaver"};
     for (const OptionName& option : Options()) {
         const std::string name(option.name);
         EXPECT_NE(described.contains(name), notSettings.contains(name)) << name;
