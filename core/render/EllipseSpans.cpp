@@ -63,6 +63,7 @@ EllipseSpans::EllipseSpans(std::int64_t width, std::int64_t height)
     , m_A(width - 1)
     , m_B(height - 1)
     , m_lastY(m_B)
+    , m_lastTipY(m_B)
 {
     if (m_A < 2 || m_B < 2)
         return;
@@ -74,6 +75,17 @@ EllipseSpans::EllipseSpans(std::int64_t width, std::int64_t height)
     const double guess = static_cast<double>(m_B) * Root(1.0 - double(Sq(m + 1) + 1) / double(Sq(m_A)));
     const std::int64_t lastBeaten = LargestFitting(m_B, m_B & 1, guess, beaten);
     m_lastY = lastBeaten < 0 ? (m_B & 1) : lastBeaten + 2;
+    m_lastTipY = m_lastY;
+    // Past that row, the two middle columns of an even width go on up to
+    // the last row whose pixel centres lie strictly inside the curve,
+    // F(1, Y) < 0, as measured on GDI.
+    if (m == 1) {
+        const Wide inside = (Sq(m_A) - 1) * Sq(m_B);
+        const double tipGuess = static_cast<double>(m_B) * Root(1.0 - 1.0 / double(Sq(m_A)));
+        m_lastTipY = std::max(m_lastY, LargestFitting(m_B, m_B & 1, tipGuess, [&](std::int64_t Y) {
+            return Sq(Y) * Sq(m_A) < inside;
+        }));
+    }
     m_lastSteepY = LastHolding(m_lastY, m_B & 1, [&](std::int64_t Y) { return Sq(m_B) * RowReach(Y) > Sq(m_A) * Y; });
     m_firstFlatX = LastHolding(m_A, m, [&](std::int64_t X) { return Sq(m_B) * X <= Sq(m_A) * NearestRow(X); });
 }
@@ -115,10 +127,11 @@ std::int64_t EllipseSpans::NearestRow(std::int64_t X) const
 // Where the curve is steep (B²X > A²Y) a row takes its own nearest column;
 // where it is flat, the outermost column whose nearest row it is. The rows
 // past the first that reaches the middle column stay empty, so a thin tall
-// ellipse loses its tips. Going inward from the last steep row, the walk
-// climbs at most one row per column: a flat column lands on its nearest row
-// or on the last steep row plus its distance in columns from the first flat
-// column, whichever is nearer the centre.
+// ellipse loses its tips, but for the middle columns of an even width.
+// Going inward from the last steep row, the walk climbs at most one row per
+// column: a flat column lands on its nearest row or on the last steep row
+// plus its distance in columns from the first flat column, whichever is
+// nearer the centre.
 Span EllipseSpans::Row(std::int64_t r) const
 {
     for (const auto& [row, span] : m_recent) {
@@ -135,9 +148,9 @@ Span EllipseSpans::ComputeRow(std::int64_t r) const
     if (m_A < 2 || m_B < 2)
         return {0, m_width};
     const std::int64_t Y = std::llabs(2 * r - m_B);
-    if (Y > m_lastY)
-        return {};
     const std::int64_t m = m_A & 1;
+    if (Y > m_lastY)
+        return Y <= m_lastTipY ? Span{(m_A - m) / 2, (m_A + m) / 2 + 1} : Span{};
     std::int64_t X = -1;
     const std::int64_t own = RowReach(Y);
     if (own == m || Sq(m_B) * own > Sq(m_A) * Y)

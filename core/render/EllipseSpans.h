@@ -36,6 +36,9 @@ private:
     // The first row, going out from the centre, whose nearest column is the
     // middle one; the rows beyond it stay empty.
     std::int64_t m_lastY;
+    // The last row the two middle columns of an even width reach beyond
+    // m_lastY; m_lastY itself where they reach none.
+    std::int64_t m_lastTipY;
     // Where the walk turns from steep to flat: its last steep row (-1 when
     // none) and its first flat column.
     std::int64_t m_lastSteepY = -1;

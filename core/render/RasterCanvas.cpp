@@ -1,9 +1,9 @@
 #include "RasterCanvas.h"
 
-#include "EllipseRing.h"
 #include "EllipseSpans.h"
 #include "FloodFill.h"
 #include "Mix.h"
+#include "OutlineRing.h"
 #include "ThinLine.h"
 #include "WideLine.h"
 
@@ -78,6 +78,43 @@ Box Normalized(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y
     return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
+// A rounded rectangle row by row from its box's top-left corner: the corner
+// ellipse's top half makes the top rows, its bottom half the bottom rows,
+// its left and right halves the two sides.
+class RoundRectRows {
+public:
+    RoundRectRows(std::int64_t width, std::int64_t height, EllipseSpans corner)
+        : m_width(width)
+        , m_height(height)
+        , m_corner(corner)
+    {
+    }
+    std::int64_t Width() const { return m_width; }
+    std::int64_t Height() const { return m_height; }
+    Span Row(std::int64_t r) const
+    {
+        const std::int64_t half = m_corner.Height() / 2;
+        std::int64_t cornerRow = -1;
+        if (r < half)
+            cornerRow = r;
+        else if (r >= m_height - half)
+            cornerRow = r - (m_height - m_corner.Height());
+        if (cornerRow < 0)
+            return Span{0, m_width};
+        // A corner row the ellipse leaves empty (a thin tall corner loses
+        // its tips) leaves the whole row empty.
+        const Span s = m_corner.Row(cornerRow);
+        if (s.IsEmpty())
+            return Span{};
+        return Span{s.left, m_width - m_corner.Width() + s.right};
+    }
+
+private:
+    std::int64_t m_width;
+    std::int64_t m_height;
+    EllipseSpans m_corner;
+};
+
 }
 
 RasterCanvas::RasterCanvas(int width, int height)
@@ -138,32 +175,7 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
         return;
     }
     const EllipseSpans ellipse(box.Width(), box.Height());
-    const auto rows = [&](std::int64_t y) {
-        const Span s = ellipse.Row(y - box.top);
-        return Span{s.left + box.left, s.right + box.left};
-    };
-    // A dashed ring's pattern depends on every ring pixel before it, so its
-    // work grows with the height; beyond what a record's coordinates reach
-    // the ring is drawn solid to keep that bounded.
-    constexpr std::int64_t MaxDashedHeight = std::int64_t{1} << 17;
-    if (!Dashed() || ShapeEdge(box) != Edge::RingOverBrush || box.Height() > MaxDashedHeight) {
-        FillShape(box.top, box.bottom, rows, ShapeEdge(box));
-        return;
-    }
-    FillShape(box.top, box.bottom, rows, Edge::None);
-    const EllipseRing ring(ellipse);
-    const std::int64_t first = std::max<std::int64_t>(box.top, 0);
-    const std::int64_t last = std::min<std::int64_t>(box.bottom, m_height);
-    for (std::int64_t y = first; y < last; ++y) {
-        const EllipseRing::RowRing pixels = ring.Row(y - box.top);
-        for (const Span s : {pixels.left, pixels.right}) {
-            const std::int64_t from = std::max<std::int64_t>(s.left + box.left, 0);
-            const std::int64_t to = std::min<std::int64_t>(s.right + box.left, m_width);
-            for (std::int64_t x = from; x < to; ++x)
-                PlotDashed(x, y, ring.Step(y - box.top, x - box.left));
-        }
-    }
-    Touch(box);
+    DrawShape(box, ellipse, (box.Height() - 1) / 2);
 }
 
 void RasterCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
@@ -176,26 +188,49 @@ void RasterCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
         return;
     const std::int64_t cornerWidth = std::clamp<std::int64_t>(std::llabs(x3), 1, box.Width());
     const std::int64_t cornerHeight = std::clamp<std::int64_t>(std::llabs(y3), 1, box.Height());
-    const EllipseSpans corner(cornerWidth, cornerHeight);
-    // The corner ellipse's top half makes the top rows, its bottom half the
-    // bottom rows, its left and right halves the two sides.
-    const std::int64_t half = cornerHeight / 2;
-    FillShape(box.top, box.bottom, [&](std::int64_t y) {
+    const RoundRectRows shape(box.Width(), box.Height(), EllipseSpans(cornerWidth, cornerHeight));
+    // A corner at most two pixels wide walks as a rectangle's outline does,
+    // from the right end of the top row.
+    DrawShape(box, shape, cornerWidth <= 2 ? 0 : (cornerHeight - 1) / 2);
+}
+
+template <class Shape>
+void RasterCanvas::DrawShape(const Box& box, const Shape& shape, std::int64_t middle)
+{
+    const auto rows = [&](std::int64_t y) {
+        const Span s = shape.Row(y - box.top);
+        return Span{s.left + box.left, s.right + box.left};
+    };
+    // A dashed ring's pattern depends on every ring pixel before it, so its
+    // work grows with the height; beyond what a record's coordinates reach
+    // the ring is drawn solid to keep that bounded.
+    constexpr std::int64_t MaxDashedHeight = std::int64_t{1} << 17;
+    if (!Dashed() || ShapeEdge(box) != Edge::RingOverBrush || box.Height() > MaxDashedHeight) {
+        FillShape(box.top, box.bottom, rows, ShapeEdge(box));
+        return;
+    }
+    FillShape(box.top, box.bottom, rows, Edge::None);
+    const OutlineRing ring(shape, middle);
+    const std::int64_t first = std::max<std::int64_t>(box.top, 0);
+    const std::int64_t last = std::min<std::int64_t>(box.bottom, m_height);
+    // Within one half of a row the walk takes the pixels one after another,
+    // leftward above the middle row and rightward below it.
+    const std::int64_t half = box.left + shape.Width() / 2;
+    for (std::int64_t y = first; y < last; ++y) {
         const std::int64_t r = y - box.top;
-        std::int64_t cornerRow = -1;
-        if (r < half)
-            cornerRow = r;
-        else if (r >= box.Height() - half)
-            cornerRow = r - (box.Height() - cornerHeight);
-        if (cornerRow < 0)
-            return Span{box.left, box.right};
-        // A corner row the ellipse leaves empty (a thin tall corner loses
-        // its tips) leaves the whole row empty.
-        const Span s = corner.Row(cornerRow);
-        if (s.IsEmpty())
-            return Span{};
-        return Span{box.left + s.left, box.right - cornerWidth + s.right};
-    }, ShapeEdge(box));
+        const std::int64_t next = r <= middle ? -1 : 1;
+        const auto pixels = ring.Row(r);
+        for (const Span s : {pixels.left, pixels.right}) {
+            const std::int64_t from = std::max<std::int64_t>(s.left + box.left, 0);
+            const std::int64_t to = std::min<std::int64_t>(s.right + box.left, m_width);
+            std::int64_t step = 0;
+            for (std::int64_t x = from; x < to; ++x) {
+                step = x == from || x == half ? ring.Step(r, x - box.left) : step + next;
+                PlotDashed(x, y, step);
+            }
+        }
+    }
+    Touch(box);
 }
 
 void RasterCanvas::FloodFill(std::int32_t x, std::int32_t y, TColor color)

@@ -78,6 +78,10 @@ private:
     // The edge of an ellipse or rounded rectangle in `box`: GDI lays the
     // brush under the ring, except on a box two pixels thin, all ring.
     Edge ShapeEdge(const Box& box) const;
+    // An ellipse or rounded rectangle in `box`, `shape` giving its rows from
+    // the box's corner; a dashed ring's walk starts on row `middle`.
+    template <class Shape>
+    void DrawShape(const Box& box, const Shape& shape, std::int64_t middle);
     bool PenDraws() const;
     bool Dashed() const;
     void Touch(const Box& box);

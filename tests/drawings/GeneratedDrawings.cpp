@@ -144,6 +144,33 @@ std::vector<Drawing> GeneratedDrawings(std::uint32_t seed)
         else
             g.Stroke(out);
     }));
+    // Every dash style in turn, with no brush, so that only the walk of the
+    // outline shows; the record's corner sizes pair its coordinates, so the
+    // box is placed to give a corner of each size.
+    all.push_back(Make("dashed round rects", seed + 12, 600, [](Generator& g, std::vector<DrawRecord>& out) {
+        const int style = 1 + static_cast<int>(out.size() / 3 % 4);
+        out.push_back(g.Modes(4, style, 1));
+        out.push_back(g.Colors());
+        const int left = g.Between(-10, 420), corner = g.Between(0, 60);
+        const int top = left > corner ? left - corner : left + corner;
+        const int right = left + g.Between(1, 200), bottom = top + g.Between(1, 200);
+        out.push_back(DrawRecord(grShape, acRoundRect)
+                          .Set(BoxLayout{static_cast<std::int16_t>(top), static_cast<std::int16_t>(left),
+                                         static_cast<std::int16_t>(bottom), static_cast<std::int16_t>(right)}));
+    }));
+    // Ellipses 1 to 8 pixels wide or high, thin and tall or flat, where
+    // the ends of the outline follow their own rules.
+    all.push_back(Make("thin ellipses", seed + 13, 600, [](Generator& g, std::vector<DrawRecord>& out) {
+        out.push_back(g.Modes(4, 0, g.OneIn(2) ? 1 : 0));
+        out.push_back(g.Colors());
+        const int thin = g.Between(1, 8), length = g.OneIn(2) ? g.Between(1, 8) : g.Between(9, 470);
+        const bool tall = g.OneIn(2);
+        const int left = g.Between(-4, CanvasWidth - 4), top = g.Between(-4, CanvasHeight - 4);
+        const int right = left + (tall ? thin : length), bottom = top + (tall ? length : thin);
+        out.push_back(DrawRecord(grShape, acEllipse)
+                          .Set(BoxLayout{static_cast<std::int16_t>(top), static_cast<std::int16_t>(left),
+                                         static_cast<std::int16_t>(bottom), static_cast<std::int16_t>(right)}));
+    }));
     all.push_back(Make("fills", seed + 9, 400, [](Generator& g, std::vector<DrawRecord>& out) {
         out.push_back(g.Modes(4, 0, g.OneIn(4) ? g.Between(2, 7) : 0));
         out.push_back(g.Colors());

@@ -22,7 +22,8 @@ struct Drawing {
 };
 
 // Thin strokes, wide strokes, lines, rectangles, ellipses, rounded
-// rectangles, hatches, dashed pens, fills, mix modes and recolours.
+// rectangles, hatches, dashed pens, dashed rounded rectangles, thin
+// ellipses, fills, mix modes and recolours.
 std::vector<Drawing> GeneratedDrawings(std::uint32_t seed = 2024);
 
 }

@@ -2,7 +2,7 @@
 // canvas's promises: clipping changes nothing inside the canvas, every
 // coordinate and pen width a record can hold stays safe and bounded, and the
 // dirty box covers every pixel that changed.
-#include "EllipseRing.h"
+#include "OutlineRing.h"
 #include "EllipseSpans.h"
 #include "GeneratedDrawings.h"
 #include "RasterCanvas.h"
@@ -109,7 +109,8 @@ TEST(ThinLine, ClippingKeepsExactlyThePixelsInsideTheBox)
 // row's nearest column (ties inward) where the curve is steep, each column's
 // nearest row (ties outward) where it is flat, walking inward from the last
 // steep row at most one row per column, and nothing past the first row
-// whose nearest column is the middle one.
+// whose nearest column is the middle one but the middle columns of an even
+// width.
 std::vector<Span> SlowEllipse(std::int64_t width, std::int64_t height)
 {
     const std::int64_t A = width - 1, B = height - 1;
@@ -145,6 +146,12 @@ std::vector<Span> SlowEllipse(std::int64_t width, std::int64_t height)
         previous = nearest;
         if (nearest <= last)
             reach[nearest] = std::max(reach.contains(nearest) ? reach[nearest] : -1, X);
+    }
+    // The two middle columns of an even width go on up every row whose
+    // pixel centres lie strictly inside the curve.
+    for (std::int64_t Y = last + 2; (A & 1) == 1 && Y <= B; Y += 2) {
+        if (F(1, Y) < 0)
+            reach[Y] = 1;
     }
     std::vector<Span> rows;
     for (std::int64_t r = 0; r < height; ++r) {
@@ -194,6 +201,29 @@ TEST(EllipseSpans, MeasuredShapes)
                 EXPECT_EQ(s.left, (c.width - width) / 2) << c.width << "x" << c.height << " row " << r;
             }
         }
+    }
+}
+
+// The top row of thin tall ellipses as measured on GDI: an even width keeps
+// its two middle columns up to the last row whose pixel centres lie inside
+// the curve, an odd one ends its tip where its walk reaches the middle.
+TEST(EllipseSpans, MeasuredTipsOfThinTallEllipses)
+{
+    const struct {
+        std::int64_t width, height, top;
+    } cases[] = {
+        {4, 5, 0},    {4, 7, 1},    {4, 35, 1},   {4, 36, 2},  {4, 71, 3},   {4, 596, 18}, {6, 19, 0},
+        {6, 20, 1},   {6, 100, 2},  {6, 599, 7},  {8, 39, 0},  {8, 40, 1},   {8, 196, 2},  {8, 586, 4},
+        {3, 100, 14}, {5, 600, 19}, {7, 300, 4},
+    };
+    for (const auto& c : cases) {
+        const EllipseSpans ellipse(c.width, c.height);
+        std::int64_t top = 0;
+        while (top < c.height && ellipse.Row(top).IsEmpty())
+            ++top;
+        EXPECT_EQ(top, c.top) << c.width << "x" << c.height;
+        const std::int64_t middle = 2 - c.width % 2;
+        EXPECT_EQ(ellipse.Row(top), (Span{(c.width - middle) / 2, (c.width + middle) / 2})) << c.width << "x" << c.height;
     }
 }
 
@@ -323,7 +353,7 @@ TEST(WideLine, MeasuredRows)
 // angle on the middle row go from right to left. A few thin ellipses leave
 // an empty row between drawn ones (where GDI's walk lags behind the curve
 // instead); their ring is no closed curve and has no such order.
-TEST(EllipseRing, StepsFollowTheAngleAroundTheCentre)
+TEST(OutlineRing, StepsFollowTheAngleAroundTheCentre)
 {
     const auto hasGap = [](const EllipseSpans& e) {
         std::int64_t first = -1, last = -1;
@@ -346,14 +376,14 @@ TEST(EllipseRing, StepsFollowTheAngleAroundTheCentre)
             if (hasGap(ellipse))
                 continue;
             ++checked;
-            const EllipseRing ring(ellipse);
+            const OutlineRing ring(ellipse, (h - 1) / 2);
             struct Pixel {
                 double angle;
                 std::int64_t x, step;
             };
             std::vector<Pixel> pixels;
             for (std::int64_t r = 0; r < h; ++r) {
-                const EllipseRing::RowRing row = ring.Row(r);
+                const auto row = ring.Row(r);
                 for (const Span s : {row.left, row.right}) {
                     for (std::int64_t x = s.left; x < s.right; ++x) {
                         double angle = std::atan2(double(h - 1 - 2 * r), double(2 * x - (w - 1)));
@@ -374,7 +404,7 @@ TEST(EllipseRing, StepsFollowTheAngleAroundTheCentre)
 
 // A dash-dot-dot ring as GDI draws it on a 41 x 31 box: the pattern starts
 // at the right end of the middle row and runs up the right side first.
-TEST(EllipseRing, DashedOutlineMatchesGdi)
+TEST(OutlineRing, DashedOutlineMatchesGdi)
 {
     RasterCanvas canvas(41, 31);
     TPen pen;
@@ -395,6 +425,50 @@ TEST(EllipseRing, DashedOutlineMatchesGdi)
         for (int x = 0; x < 41; ++x)
             got += canvas.Pixel(x, y) == clBlack ? 'P' : '.';
         EXPECT_EQ(got, want) << "row " << y;
+    }
+}
+
+// Dashed rounded rectangles as GDI draws them, each edge of the box read as
+// a string: the pattern starts at the right end of the corner ellipse's
+// middle row and runs up the right side first; a corner at most two pixels
+// wide starts it at the right end of the top row, as a rectangle does.
+TEST(OutlineRing, DashedRoundRectMatchesGdi)
+{
+    const struct {
+        TPenStyle style;
+        std::int32_t width, height, cornerWidth, cornerHeight;
+        const char *top, *bottom, *left, *right;
+    } cases[] = {
+        {TPenStyle::psDash, 40, 30, 10, 8, "...PPPPPPPPPPPPPP......PPPPPPPPPPPPPP...",
+         ".......PPPPPPPPPPPPPPPPPP......PPPPPP...", "..PP......PPPPPPPPPPPPPPPPPP..",
+         "..PPPPPPPPPP......PPPPPPPPPP.."},
+        {TPenStyle::psDashDotDot, 60, 25, 20, 12, "......PPPPPPP...PPP...PPP...PPPPPPPPP...PPP...PPP...PP......",
+         "........PPP...PPP...PPPPPPPPP...PPP...PPP...PPPPPPPPP.......", "....PPP...PPP...PPPPP....",
+         "....PPPPPPPP...PPP......."},
+        {TPenStyle::psDashDot, 9, 9, 4, 4, ".PPPPPPP.", ".PPP.....", ".P.......", ".PPPPP..."},
+        {TPenStyle::psDashDotDot, 12, 16, 2, 7, "...PPPPPPPPP", "PPPPPPP...PP", ".PPP...PPP...PPP", "PPPPP...PPP...PP"},
+    };
+    for (const auto& c : cases) {
+        RasterCanvas canvas(c.width, c.height);
+        TPen pen;
+        pen.SetStyle(c.style);
+        TBrush brush;
+        brush.SetStyle(TBrushStyle::bsClear);
+        canvas.SetPen(pen);
+        canvas.SetBrush(brush);
+        canvas.RoundRect(0, 0, c.width, c.height, c.cornerWidth, c.cornerHeight);
+        const auto edge = [&](std::int32_t length, auto pixel) {
+            std::string got;
+            for (std::int32_t i = 0; i < length; ++i)
+                got += pixel(i) == clBlack ? 'P' : '.';
+            return got;
+        };
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " corner " +
+                     std::to_string(c.cornerWidth) + "x" + std::to_string(c.cornerHeight));
+        EXPECT_EQ(edge(c.width, [&](std::int32_t x) { return canvas.Pixel(x, 0); }), c.top);
+        EXPECT_EQ(edge(c.width, [&](std::int32_t x) { return canvas.Pixel(x, c.height - 1); }), c.bottom);
+        EXPECT_EQ(edge(c.height, [&](std::int32_t y) { return canvas.Pixel(0, y); }), c.left);
+        EXPECT_EQ(edge(c.height, [&](std::int32_t y) { return canvas.Pixel(c.width - 1, y); }), c.right);
     }
 }
 

@@ -133,13 +133,28 @@ Comparison PlayOnBoth(const std::vector<DrawRecord>& records)
     return result;
 }
 
+// The kinds where GDI still differs in a few pixels, held to the earlier
+// bar: long wide lines, flat and thin ellipses that revisit pixels under mix
+// modes and dashes, a few odd ellipse sizes, the brush under rounded corners
+// that lose their tips, and the stray brush spans GDI leaves inside thin
+// ellipses, which differ from one run to the next.
+bool NotYetExact(const std::string& kind)
+{
+    for (const char* known :
+         {"lines", "rounded rectangles", "dashed pens", "dashed round rects", "thin ellipses", "mix modes"}) {
+        if (kind == known)
+            return true;
+    }
+    return false;
+}
+
 void ExpectFaithful(const std::string& kind, const std::vector<DrawRecord>& records)
 {
     ASSERT_FALSE(records.empty()) << kind;
     const Comparison c = PlayOnBoth(records);
     std::printf("fidelity %-20s %9.5f %% identical pixels (%zu of %zu differ; %zu strays of GDI outside a shape's box put back) %s\n",
                 kind.c_str(), c.Percent(), c.total - c.identical, c.total, c.strays, c.firstDifference.c_str());
-    EXPECT_GE(c.Percent(), 99.9) << kind << ": " << c.firstDifference;
+    EXPECT_GE(c.Percent(), NotYetExact(kind) ? 99.9 : 99.99) << kind << ": " << c.firstDifference;
 }
 
 TEST(Fidelity, GeneratedDrawingsOfEveryKind)
