@@ -230,6 +230,22 @@ test('a touch draws; a reload in the middle offers the recording back unchanged,
     await tab.close();
 });
 
+test('a pen draws as the mouse does, its pressure ignored', async () => {
+    const tab = await open(null);
+    const at = await pointer(tab);
+    const session = await tab.createCDPSession();
+    const pen = (type, [x, y], force, buttons) => session.send('Input.dispatchMouseEvent',
+        { type, x, y, force, buttons, button: 'left', clickCount: 1, pointerType: 'pen' });
+    await pen('mouseMoved', at(30, 40), 0, 0);
+    await pen('mousePressed', at(30, 40), 0.2, 1);
+    await pen('mouseMoved', at(90, 60), 0.9, 1);
+    await pen('mouseMoved', at(150, 45), 0.5, 1);
+    await pen('mouseReleased', at(150, 45), 0, 0);
+    assert.deepEqual(records(await recording(tab)).map((r) => [r.group, r.action, r.bytes.readInt16LE(8), r.bytes.readInt16LE(10)]),
+                     [[6, 6, 30, 40], [6, 14, 90, 60], [6, 14, 150, 45]]);
+    await tab.close();
+});
+
 test('storage that refuses the drawing is reported, and drawing goes on', async () => {
     const tab = await open(null, () => {
         Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
