@@ -351,6 +351,8 @@ TEST(KritzX, APlaylistPlaysEveryDrawingOfTheFolder)
         Kritz kritz(server, window, false, {"--dir", dir / "", "--hold-end", "150ms", order});
         std::set<std::uint32_t> seen;
         EXPECT_TRUE(server.Shows(window, [&](const Picture& p) {
+            if (p.pixels.empty())
+                return false;  // the window could not be read this time
             seen.insert(p.pixels[p.pixels.size() / 2]);
             return std::includes(seen.begin(), seen.end(), colors.begin(), colors.end());
         })) << kritz.Output();
