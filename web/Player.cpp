@@ -86,20 +86,11 @@ void Player::SetOptions(const PlayOptions& options)
         return;
     const Pacing pacing{options.averagedDelays, options.maxPauseMs};
     std::vector<DrawRecord> records = m_records;
-    CanvasSize drawn = m_canvas;
-    std::int32_t recolorSide = RecolorSide;
-    m_frameSize = m_canvas;
-    m_left = m_top = 0;
-    if (options.fit) {
-        // As krz render --fit places it: scaled records, centred on white.
-        const Fit fit = FitCanvas(m_canvas, *options.fit);
-        FitRecords(records, fit.factor);
-        drawn = fit.scaled;
-        recolorSide = fit.recolorSide;
-        m_frameSize = *options.fit;
-        m_left = fit.left;
-        m_top = fit.top;
-    }
+    // As krz render --fit places it: scaled records, centred on white.
+    const Placement placed = Place(m_canvas, options.fit, false, records);
+    m_frameSize = placed.frame;
+    m_left = placed.left;
+    m_top = placed.top;
     m_batchStarts.clear();
     // The first batch is due one gap after the start, each next one after
     // the waits of the one before and a gap.
@@ -112,7 +103,7 @@ void Player::SetOptions(const PlayOptions& options)
         at += pacing.Gap();
         lead = end;
     }
-    m_pass = std::make_unique<SeekablePass>(std::move(records), pacing, drawn, recolorSide);
+    m_pass = std::make_unique<SeekablePass>(std::move(records), pacing, placed.canvas, placed.recolorSide);
     m_frame.assign(static_cast<std::size_t>(m_frameSize.width) * m_frameSize.height, 0xFFFFFFFF);
     Present();
     m_changed = {0, 0, m_frameSize.width, m_frameSize.height};
