@@ -39,11 +39,11 @@ struct Offsets {
 };
 Offsets SlantedOffsets(std::int64_t width, std::int64_t along, std::int64_t sign, UWide lengthSquared)
 {
+    // floor(2|c|) of the component c; halving it gives floor(|c|), and
+    // halving it plus one the nearest whole number, halves up.
     const UWide scaled = UWide(width) * UWide(width) * UWide(along) * UWide(along);
-    // floor(2|c|) and floor(|c|) of the component c.
     const std::int64_t twice = FloorSqrt(scaled / lengthSquared);
-    const std::int64_t whole = FloorSqrt(scaled / (4 * lengthSquared));
-    return {sign * ((twice + 1) / 2), -sign * (whole + 1)};
+    return {sign * ((twice + 1) / 2), -sign * (twice / 2 + 1)};
 }
 
 }
@@ -79,7 +79,7 @@ WideLine::WideLine(Point from, Point to, std::int64_t width)
         near.x = -half;
         far.x = width - half;
     } else {
-        // The normal (-dy, dx) / length: left of the line, then up or down.
+        // The normal (-dy, dx) / length: leftwards, as the line runs down.
         const UWide lengthSquared = UWide(Wide(dx) * dx) + UWide(Wide(dy) * dy);
         const Offsets x = SlantedOffsets(width, dy, -1, lengthSquared);
         const Offsets y = SlantedOffsets(width, dx < 0 ? -dx : dx, dx < 0 ? -1 : 1, lengthSquared);
