@@ -8,6 +8,7 @@ namespace kritz::render {
 namespace {
 
 __extension__ using Wide = __int128;
+__extension__ using UWide = unsigned __int128;
 
 // The smallest whole number not below num / den, for den > 0.
 std::int64_t CeilDiv(Wide num, Wide den)
@@ -16,16 +17,43 @@ std::int64_t CeilDiv(Wide num, Wide den)
     return static_cast<std::int64_t>(q + ((num % den) > 0 ? 1 : 0));
 }
 
-std::int64_t AwayFromZero(double v) { return static_cast<std::int64_t>(v > 0 ? std::ceil(v) : std::floor(v)); }
+// The largest whole number whose square is at most v.
+std::int64_t FloorSqrt(UWide v)
+{
+    auto root = static_cast<UWide>(std::sqrt(static_cast<double>(v)));
+    while (root * root > v)
+        --root;
+    while ((root + 1) * (root + 1) <= v)
+        ++root;
+    return static_cast<std::int64_t>(root);
+}
+
+// The two whole offsets of the body along one axis, for a normal component
+// of size width * along / (2 * length): the near one is the component
+// rounded to the nearest pixel, halves away from zero; the far one lies on
+// the other side, one pixel beyond the component's whole part. Exact in
+// integers, as a tie (a 3-4-5 line, say) decides a pixel.
+struct Offsets {
+    std::int64_t near = 0;
+    std::int64_t far = 0;
+};
+Offsets SlantedOffsets(std::int64_t width, std::int64_t along, std::int64_t sign, UWide lengthSquared)
+{
+    // floor(2|c|) of the component c; halving it gives floor(|c|), and
+    // halving it plus one the nearest whole number, halves up.
+    const UWide scaled = UWide(width) * UWide(width) * UWide(along) * UWide(along);
+    const std::int64_t twice = FloorSqrt(scaled / lengthSquared);
+    return {sign * ((twice + 1) / 2), -sign * (twice / 2 + 1)};
+}
 
 }
 
 // The body is the parallelogram from the start to the end point, moved by
-// two whole offsets across the line. The line runs downwards (or rightwards
-// when level); the unit normal is taken in single precision, as GDI takes
-// it. The first offset is half the width along the normal, rounded to the
-// nearest pixel with halves upwards; the second lies the whole width,
-// rounded away from zero, back from the first.
+// two whole offsets across the line, which runs downwards (or rightwards
+// when level). A level or upright body is the pen's width across, the
+// extra row or column of an even width above or left, as with the dots; a
+// slanted one takes its offsets from the normal of half the width, each
+// axis on its own (SlantedOffsets).
 WideLine::WideLine(Point from, Point to, std::int64_t width)
     : m_from(from)
     , m_to(to)
@@ -40,13 +68,24 @@ WideLine::WideLine(Point from, Point to, std::int64_t width)
     const bool reversed = to.y < from.y || (to.y == from.y && to.x < from.x);
     const Point start = reversed ? to : from;
     const Point end = reversed ? from : to;
-    const double dx = static_cast<double>(end.x - start.x);
-    const double dy = static_cast<double>(end.y - start.y);
-    const double length = std::sqrt(dx * dx + dy * dy);
-    const double nx = static_cast<double>(static_cast<float>(-dy / length)) * static_cast<double>(width) / 2;
-    const double ny = static_cast<double>(static_cast<float>(dx / length)) * static_cast<double>(width) / 2;
-    const Point near{static_cast<std::int64_t>(std::floor(nx + 0.5)), static_cast<std::int64_t>(std::floor(ny + 0.5))};
-    const Point far{near.x - AwayFromZero(2 * nx), near.y - AwayFromZero(2 * ny)};
+    const std::int64_t dx = end.x - start.x;
+    const std::int64_t dy = end.y - start.y;
+    Point near{};
+    Point far{};
+    if (dy == 0) {
+        near.y = width - half;
+        far.y = -half;
+    } else if (dx == 0) {
+        near.x = -half;
+        far.x = width - half;
+    } else {
+        // The normal (-dy, dx) / length: leftwards, as the line runs down.
+        const UWide lengthSquared = UWide(Wide(dx) * dx) + UWide(Wide(dy) * dy);
+        const Offsets x = SlantedOffsets(width, dy, -1, lengthSquared);
+        const Offsets y = SlantedOffsets(width, dx < 0 ? -dx : dx, dx < 0 ? -1 : 1, lengthSquared);
+        near = {x.near, y.near};
+        far = {x.far, y.far};
+    }
     m_corner = {Point{start.x + near.x, start.y + near.y}, Point{end.x + near.x, end.y + near.y},
                 Point{end.x + far.x, end.y + far.y}, Point{start.x + far.x, start.y + far.y}};
     m_hasBody = true;

@@ -116,6 +116,18 @@ std::vector<Drawing> GeneratedDrawings(std::uint32_t seed)
         out.push_back(g.Colors());
         out.push_back(g.Line());
     }));
+    // Wide lines of odd width up to the ends of the coordinates, nearly
+    // level or nearly upright, crossing the canvas.
+    all.push_back(Make("long wide lines", seed + 15, 300, [](Generator& g, std::vector<DrawRecord>& out) {
+        out.push_back(g.Width(2 * g.Between(1, 10) + 1));
+        out.push_back(g.Colors());
+        const bool level = g.OneIn(2);
+        const int across = g.Between(0, (level ? CanvasHeight : CanvasWidth) - 1), rise = g.Between(-40, 40);
+        const auto from = static_cast<std::int16_t>(g.Between(-32768, -10000));
+        const auto to = static_cast<std::int16_t>(g.Between(10000, 32767));
+        const auto a = static_cast<std::int16_t>(across - rise), b = static_cast<std::int16_t>(across + rise);
+        out.push_back(DrawRecord(grShape, acLine).Set(level ? LineLayout{from, a, to, b} : LineLayout{a, from, b, to}));
+    }));
     const auto shapes = [seed](const char* kind, std::uint32_t offset, ActionId shape) {
         return Make(kind, seed + offset, 600, [shape](Generator& g, std::vector<DrawRecord>& out) {
             if (g.OneIn(6))

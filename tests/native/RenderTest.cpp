@@ -278,18 +278,23 @@ bool SlowWideLineHas(Point from, Point to, std::int64_t width, std::array<Point,
     return crossings % 2 == 1;
 }
 
-// The body's corners as measured on GDI: the line taken downwards, the unit
-// normal in single precision, the near offset rounded half up, the far one
-// the whole width further, rounded away from zero.
+// The body's corners as measured on GDI, in floating point: the line taken
+// downwards; level and upright, the pen's width across, centred as the dots
+// are; slanted, the normal of half the width, rounded half away from zero
+// on the near side, one pixel beyond its whole part on the far side.
 std::array<Point, 4> BodyCorners(Point from, Point to, std::int64_t width)
 {
     if (to.y < from.y || (to.y == from.y && to.x < from.x))
         std::swap(from, to);
     const double dx = double(to.x - from.x), dy = double(to.y - from.y), length = std::hypot(dx, dy);
-    const double nx = double(float(-dy / length)) * double(width) / 2, ny = double(float(dx / length)) * double(width) / 2;
-    const auto away = [](double v) { return std::int64_t(v > 0 ? std::ceil(v) : std::floor(v)); };
-    const Point a{std::int64_t(std::floor(nx + 0.5)), std::int64_t(std::floor(ny + 0.5))};
-    const Point b{a.x - away(2 * nx), a.y - away(2 * ny)};
+    const double nx = -dy / length * double(width) / 2, ny = dx / length * double(width) / 2;
+    const auto beyond = [](double v) { return v == 0 ? 0 : std::int64_t(v > 0 ? -std::floor(v) - 1 : std::floor(-v) + 1); };
+    Point a{std::llround(nx), std::llround(ny)};
+    Point b{beyond(nx), beyond(ny)};
+    if (dx == 0 || dy == 0) {
+        a = {dx == 0 ? -width / 2 : 0, dy == 0 ? width - width / 2 : 0};
+        b = {dx == 0 ? width - width / 2 : 0, dy == 0 ? -width / 2 : 0};
+    }
     return {Point{from.x + a.x, from.y + a.y}, Point{to.x + a.x, to.y + a.y}, Point{to.x + b.x, to.y + b.y},
             Point{from.x + b.x, from.y + b.y}};
 }
@@ -299,7 +304,8 @@ TEST(WideLine, EveryPixelMatchesTheDotsAndTheBodyTestedOnItsOwn)
     const Point from{5, -3};
     for (std::int64_t width = 2; width <= 23; width += 3) {
         for (const Point d : {Point{0, 0}, Point{19, 0}, Point{-19, 0}, Point{0, 17}, Point{0, -17}, Point{13, 13},
-                              Point{12, -16}, Point{-5, -12}, Point{-21, 8}, Point{3, 25}, Point{24, -1}}) {
+                              Point{12, -16}, Point{-5, -12}, Point{-21, 8}, Point{3, 25}, Point{24, -1},
+                              Point{-24, 10}, Point{55642, 2}}) {
             const Point to{from.x + d.x, from.y + d.y};
             const WideLine line(from, to, width);
             // A dot has no body, and no direction to give one.
@@ -322,7 +328,7 @@ TEST(WideLine, EveryPixelMatchesTheDotsAndTheBodyTestedOnItsOwn)
 }
 
 // Rows measured on GDI, from (0, 0): the body reaches one pixel further on
-// one side on a diagonal, the single-precision normal widens a 3-4-5 line,
+// one side on a diagonal, a 3-4-5 line whose normal lands on a half widens,
 // a dot can stand apart from the body, and a level odd pen is centred.
 TEST(WideLine, MeasuredRows)
 {
@@ -345,6 +351,42 @@ TEST(WideLine, MeasuredRows)
         EXPECT_EQ(row.span[0].left, c.left) << c.width << " to " << c.to.x << "," << c.to.y << " row " << c.y;
         EXPECT_EQ(row.span[row.count - 1].right, c.right) << c.width << " to " << c.to.x << "," << c.to.y << " row " << c.y;
         EXPECT_EQ(pixels, c.pixels) << c.width << " to " << c.to.x << "," << c.to.y << " row " << c.y;
+    }
+}
+
+// The rows a wide line covers at column 32, measured on GDI: long, nearly
+// level lines whose normal falls a hair short of a half, and lines along
+// 3-4-5 and 5-12-13 triangles whose normal lands exactly on a whole or a
+// half pixel, in every direction.
+TEST(WideLine, MeasuredColumns)
+{
+    const struct {
+        std::int64_t width;
+        Point from, to;
+        std::int64_t top, bottom;
+    } cases[] = {
+        {3, {-29797, 31}, {25845, 33}, 31, 33},  {3, {-17236, 29}, {13486, 35}, 31, 33},
+        {5, {-31303, 25}, {30693, 39}, 30, 34},  {7, {-12875, 30}, {7592, 34}, 29, 35},
+        {13, {-31083, 29}, {5856, 35}, 28, 40},  {21, {-18675, 31}, {5610, 33}, 22, 42},
+        {21, {-30144, 30}, {32672, 34}, 21, 41}, {5, {35, 28}, {29, 36}, 28, 37},
+        {5, {23, 20}, {41, 44}, 27, 36},         {10, {44, 23}, {20, 41}, 26, 39},
+        {15, {41, 44}, {23, 20}, 18, 45},        {26, {20, 27}, {44, 37}, 17, 46},
+        {30, {56, 14}, {8, 50}, 14, 52},         {39, {20, 27}, {44, 37}, 10, 53},
+    };
+    for (const auto& c : cases) {
+        const WideLine line(c.from, c.to, c.width);
+        std::int64_t top = -1, bottom = -1;
+        for (std::int64_t y = line.Top(); y < line.Bottom(); ++y) {
+            const WideLine::Spans row = line.Row(y);
+            for (int i = 0; i < row.count; ++i) {
+                if (row.span[i].left <= 32 && 32 < row.span[i].right) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+            }
+        }
+        EXPECT_EQ(top, c.top) << c.width << " from " << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
+        EXPECT_EQ(bottom, c.bottom) << c.width << " from " << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
     }
 }
 
