@@ -186,12 +186,16 @@ void RasterCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
         return;
     if (!PenDraws() && (box.Width() < 2 || box.Height() < 2))
         return;
-    const std::int64_t cornerWidth = std::clamp<std::int64_t>(std::llabs(x3), 1, box.Width());
-    const std::int64_t cornerHeight = std::clamp<std::int64_t>(std::llabs(y3), 1, box.Height());
+    const std::int64_t cornerWidth = std::min<std::int64_t>(std::llabs(x3), box.Width());
+    const std::int64_t cornerHeight = std::min<std::int64_t>(std::llabs(y3), box.Height());
+    // A corner at most two pixels wide or high makes a rectangle, with a
+    // rectangle's outline walk and its brush inside the outline only.
+    if (cornerWidth <= 2 || cornerHeight <= 2) {
+        Rectangle(x1, y1, x2, y2);
+        return;
+    }
     const RoundRectRows shape(box.Width(), box.Height(), EllipseSpans(cornerWidth, cornerHeight));
-    // A corner at most two pixels wide walks as a rectangle's outline does,
-    // from the right end of the top row.
-    DrawShape(box, shape, cornerWidth <= 2 ? 0 : (cornerHeight - 1) / 2);
+    DrawShape(box, shape, (cornerHeight - 1) / 2);
 }
 
 template <class Shape>

@@ -519,6 +519,37 @@ TEST(RasterCanvas, RoundRectWithAThinTallCornerLosesItsTopRow)
     }
 }
 
+// A rounded rectangle whose corner is at most two pixels wide or high is a
+// rectangle, as measured on GDI: under a mix mode its brush stays inside the
+// outline rather than under it too, and without a pen it leaves the box's
+// right column and bottom row, whatever the corner's sign.
+TEST(RasterCanvas, RoundRectWithACornerOfAtMostTwoPixelsIsARectangle)
+{
+    const struct {
+        std::int32_t width, height, cornerWidth, cornerHeight;
+    } cases[] = {{40, 30, 2, 50}, {40, 30, 60, 1}, {5, 6, 0, 0}, {40, 30, -2, 9}, {3, 30, 7, -2}, {4, 4, 80, 2}};
+    for (const auto& c : cases) {
+        for (const TPenStyle style : {TPenStyle::psSolid, TPenStyle::psDot, TPenStyle::psClear}) {
+            TPen pen;
+            pen.SetStyle(style);
+            pen.SetMode(TPenMode::pmXor);
+            pen.SetColor(0x00C0FF);
+            TBrush brush;
+            brush.SetColor(0x3050A0);
+            RasterCanvas round(50, 40), square(50, 40);
+            for (RasterCanvas* canvas : {&round, &square}) {
+                canvas->SetPen(pen);
+                canvas->SetBrush(brush);
+            }
+            round.RoundRect(3, 2, 3 + c.width, 2 + c.height, c.cornerWidth, c.cornerHeight);
+            square.Rectangle(3, 2, 3 + c.width, 2 + c.height);
+            EXPECT_TRUE(std::ranges::equal(round.Pixels(), square.Pixels()))
+                << c.width << "x" << c.height << " corner " << c.cornerWidth << "x" << c.cornerHeight << " style "
+                << static_cast<int>(style);
+        }
+    }
+}
+
 class StillClock final : public ReplayClock {
 public:
     std::int64_t NowMs() override { return 0; }

@@ -177,13 +177,10 @@ Comparison PlayOnBoth(const std::vector<DrawRecord>& records)
 
 // The kinds where GDI still differs in a few pixels, held to the earlier
 // bar: long wide lines, flat and thin ellipses that revisit pixels under mix
-// modes and dashes, a few odd ellipse sizes, the brush under rounded corners
-// that lose their tips, and the stray brush spans GDI leaves inside thin
-// ellipses, which differ from one run to the next.
+// modes and dashes, and a few odd ellipse sizes.
 bool NotYetExact(const std::string& kind)
 {
-    for (const char* known :
-         {"lines", "rounded rectangles", "dashed pens", "dashed round rects", "thin ellipses", "mix modes"}) {
+    for (const char* known : {"lines", "dashed pens", "dashed round rects", "thin ellipses"}) {
         if (kind == known)
             return true;
     }
