@@ -128,14 +128,22 @@ private:
         const std::int64_t left = std::min(x1, x2), right = std::max(x1, x2);
         const std::int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
         const std::vector<bool> outlined = OutlineRows(left, right, draw);
+        std::vector<std::size_t> strays;
         for (std::size_t i = 0; i < after.size(); ++i) {
             const auto x = static_cast<std::int64_t>(i % CanvasWidth);
             const auto y = static_cast<std::int64_t>(i / CanvasWidth);
-            if (after[i] == kept[i] || (x >= left && x < right && y >= top && y < bottom && outlined[static_cast<std::size_t>(y)]))
-                continue;
-            ++m_strays;
-            m_gdi.SetPixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), ColorOfDib(kept[i]));
+            if (after[i] != kept[i] && !(x >= left && x < right && y >= top && y < bottom && outlined[static_cast<std::size_t>(y)]))
+                strays.push_back(i);
         }
+        if (strays.empty())
+            return;
+        // Wine's SetPixel mixes by the pen's mix mode: the pixels go back
+        // with the plain one.
+        m_gdi.SetPen(TPen{});
+        for (const std::size_t i : strays)
+            m_gdi.SetPixel(static_cast<std::int32_t>(i % CanvasWidth), static_cast<std::int32_t>(i / CanvasWidth), ColorOfDib(kept[i]));
+        m_gdi.SetPen(m_pen);
+        m_strays += strays.size();
     }
 
     saver::GdiCanvas m_gdi;
