@@ -550,6 +550,74 @@ TEST(RasterCanvas, RoundRectWithACornerOfAtMostTwoPixelsIsARectangle)
     }
 }
 
+// Outlines as measured on GDI where its walk draws pixels twice: under
+// pmNot a pixel drawn twice comes back white, and a dash pattern crosses it
+// twice. A box of odd height draws the ends of its middle row twice but for
+// the outermost pixel, the lower half's dashes running on after the second
+// visit of the left end; an ellipse at most two pixels thin walks as a
+// rectangle's outline does, from the right end of the top row, and one
+// pixel thin goes out and back. '#' is the pen, '.' the brush.
+TEST(RasterCanvas, PixelsTheOutlineDrawsTwiceAsMeasured)
+{
+    constexpr TColor Brush = 0x0000FF;
+    const struct {
+        bool roundRect;
+        TPenMode mode;
+        TPenStyle style;
+        bool brush;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {false, TPenMode::pmNot, TPenStyle::psSolid, false, {"  ######  ", "#        #", "  ######  "}},
+        {false, TPenMode::pmNot, TPenStyle::psSolid, false,
+         {"             ######################################             ",
+          "   ##########                                      ##########   ",
+          "#                                                              #",
+          "   ##########                                      ##########   ",
+          "             ######################################             "}},
+        {false, TPenMode::pmNot, TPenStyle::psSolid, false, {"#                   #"}},
+        {false, TPenMode::pmNot, TPenStyle::psDash, false,
+         {"#", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", "#", " ", " ", " "}},
+        {true, TPenMode::pmCopy, TPenStyle::psDash, true,
+         {"      ##########......############      ", "###...............................######",
+          "      ...##################......#      "}},
+        {true, TPenMode::pmCopy, TPenStyle::psDash, true,
+         {"        ########......##########        ", "  ######........................######  ",
+          "##....................................##", "  #..............................#####  ",
+          "        .##################.....        "}},
+        {false, TPenMode::pmCopy, TPenStyle::psDot, true, {"...###", "###..."}},
+        {false, TPenMode::pmCopy, TPenStyle::psDashDotDot, false,
+         {"##", "# ", "##", "##", "##", "##", "##", "##", " #", " #", " #", "# ", "# ", "# ", " #",
+          " #", " #", "# ", "# ", "# ", " #", " #", " #", "# ", "# ", "# ", "##", "##", "##"}},
+    };
+    for (const auto& c : cases) {
+        const auto width = static_cast<std::int32_t>(c.rows[0].size());
+        const auto height = static_cast<std::int32_t>(c.rows.size());
+        RasterCanvas canvas(width, height);
+        TPen pen;
+        pen.SetMode(c.mode);
+        pen.SetStyle(c.style);
+        TBrush brush;
+        if (c.brush)
+            brush.SetColor(Brush);
+        else
+            brush.SetStyle(TBrushStyle::bsClear);
+        canvas.SetPen(pen);
+        canvas.SetBrush(brush);
+        if (c.roundRect)
+            canvas.RoundRect(0, 0, width, height, width, height);
+        else
+            canvas.Ellipse(0, 0, width, height);
+        for (std::int32_t y = 0; y < height; ++y) {
+            std::string got;
+            for (std::int32_t x = 0; x < width; ++x) {
+                const TColor p = canvas.Pixel(x, y);
+                got += p == clBlack ? '#' : p == Brush ? '.' : p == clWhite ? ' ' : '?';
+            }
+            EXPECT_EQ(got, c.rows[static_cast<std::size_t>(y)]) << width << "x" << height << " row " << y;
+        }
+    }
+}
+
 class StillClock final : public ReplayClock {
 public:
     std::int64_t NowMs() override { return 0; }

@@ -184,8 +184,8 @@ Comparison PlayOnBoth(const std::vector<DrawRecord>& records)
 }
 
 // The kinds where GDI still differs in a few pixels, held to the earlier
-// bar: long wide lines, flat and thin ellipses that revisit pixels under mix
-// modes and dashes, and a few odd ellipse sizes.
+// bar: long wide lines, the dash pattern's walk around some rounded
+// rectangles, and a few odd ellipse sizes.
 bool NotYetExact(const std::string& kind)
 {
     for (const char* known : {"lines", "dashed pens", "dashed round rects", "thin ellipses"}) {
