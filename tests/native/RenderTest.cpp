@@ -104,64 +104,43 @@ TEST(ThinLine, ClippingKeepsExactlyThePixelsInsideTheBox)
     }
 }
 
-// The rows of an ellipse by brute force over the quadrant, in doubled units
-// from the centre (X ≡ A, Y ≡ B mod 2), with F = X²B² + Y²A² - A²B²: each
-// row's nearest column (ties inward) where the curve is steep, each column's
-// nearest row (ties outward) where it is flat, walking inward from the last
-// steep row at most one row per column, and nothing past the first row
-// whose nearest column is the middle one but the middle columns of an even
-// width.
+// The rows of an ellipse by walking its lower right quarter pixel by pixel,
+// as GDI does, from the right end of the middle row: with a = width - 1 and
+// b = height - 1 the walk keeps an error and two increments, steps a column
+// in where twice the error reaches the column increment and a row out where
+// it is at most the row increment, and stops once it passes the middle
+// column. The other quarters mirror it.
 std::vector<Span> SlowEllipse(std::int64_t width, std::int64_t height)
 {
-    const std::int64_t A = width - 1, B = height - 1;
-    if (A < 2 || B < 2)
+    const std::int64_t a = width - 1, b = height - 1;
+    if (a < 2 || b < 2)
         return std::vector<Span>(static_cast<std::size_t>(height), Span{0, width});
-    const auto F = [&](std::int64_t X, std::int64_t Y) { return X * X * B * B + Y * Y * A * A - A * A * B * B; };
-    std::map<std::int64_t, std::int64_t> reach;
-    std::int64_t last = B, lastSteep = -1;
-    for (std::int64_t Y = B & 1; Y <= last; Y += 2) {
-        std::int64_t own = A & 1;
-        for (std::int64_t X = own; X <= A; X += 2) {
-            if (std::llabs(F(X, Y)) < std::llabs(F(own, Y)))
-                own = X;
+    std::int64_t dx = 4 * b * b * (1 - a), dy = 4 * a * a * (1 + b % 2);
+    std::int64_t error = dx + dy + a * a * (b % 2);
+    std::map<std::int64_t, std::int64_t> reach;  // the rightmost column of each row below the middle
+    for (std::int64_t x = a, y = height / 2; x >= width / 2;) {
+        reach.try_emplace(y, x);
+        const std::int64_t twice = 2 * error;
+        if (twice >= dx) {
+            --x;
+            dx += 8 * b * b;
+            error += dx;
         }
-        if (B * B * own > A * A * Y)
-            lastSteep = Y;
-        if (own == (A & 1) || B * B * own > A * A * Y)
-            reach[Y] = own;
-        if (own == (A & 1))
-            last = Y;
-    }
-    std::int64_t previous = lastSteep;
-    for (std::int64_t X = A; X >= 0; X -= 2) {
-        std::int64_t nearest = B & 1;
-        for (std::int64_t Y = nearest; Y <= B; Y += 2) {
-            if (std::llabs(F(X, Y)) <= std::llabs(F(X, nearest)))
-                nearest = Y;
+        if (twice <= dy) {
+            ++y;
+            dy += 8 * a * a;
+            error += dy;
         }
-        if (B * B * X > A * A * nearest)
-            continue;
-        if (previous >= 0)
-            nearest = std::min(nearest, previous + 2);
-        previous = nearest;
-        if (nearest <= last)
-            reach[nearest] = std::max(reach.contains(nearest) ? reach[nearest] : -1, X);
-    }
-    // The two middle columns of an even width go on up every row whose
-    // pixel centres lie strictly inside the curve.
-    for (std::int64_t Y = last + 2; (A & 1) == 1 && Y <= B; Y += 2) {
-        if (F(1, Y) < 0)
-            reach[Y] = 1;
     }
     std::vector<Span> rows;
     for (std::int64_t r = 0; r < height; ++r) {
-        const auto found = reach.find(std::llabs(2 * r - B));
-        rows.push_back(found == reach.end() ? Span{} : Span{(A - found->second) / 2, (A + found->second) / 2 + 1});
+        const auto found = reach.find(r >= height / 2 ? r : height - 1 - r);
+        rows.push_back(found == reach.end() ? Span{} : Span{a - found->second, found->second + 1});
     }
     return rows;
 }
 
-TEST(EllipseSpans, EveryRowOfEverySmallEllipseMatchesTheBruteForceRule)
+TEST(EllipseSpans, EveryRowOfEverySmallEllipseMatchesTheWalk)
 {
     for (std::int64_t w = 1; w <= 72; ++w) {
         for (std::int64_t h = 1; h <= 72; ++h) {
@@ -181,7 +160,9 @@ TEST(EllipseSpans, EveryRowOfEverySmallEllipseMatchesTheBruteForceRule)
 // Shapes measured on GDI, as the widths of the rows from the top to the
 // middle: a thin tall ellipse loses its tips, a flat one rounds its top row
 // by the columns, a narrow one's walk climbs one row per column near its
-// top, boxes two pixels thin are full.
+// top, boxes two pixels thin are full, and where the walk turns from steep
+// to flat a row may keep a pixel fewer or one more than the one nearest
+// the curve.
 TEST(EllipseSpans, MeasuredShapes)
 {
     const struct {
@@ -190,6 +171,9 @@ TEST(EllipseSpans, MeasuredShapes)
     } cases[] = {
         {3, 10, {0, 1, 3, 3, 3}}, {20, 3, {14, 20}},          {7, 5, {3, 7, 7}},     {12, 4, {8, 12}},
         {10, 11, {4, 6, 8, 10, 10, 10}}, {2, 5, {2, 2, 2}},   {40, 2, {40}},         {9, 26, {1, 3, 5, 7, 7}},
+        {5, 7, {1, 3, 5, 5}},     {11, 8, {5, 7, 9, 11}},     {19, 10, {9, 13, 15, 17, 19}},
+        {38, 21, {12, 20, 24, 28, 30, 34, 34, 36, 38, 38, 38}},
+        {31, 29, {7, 13, 17, 19, 21, 23, 25, 27, 29, 29, 29, 31, 31, 31, 31}},
     };
     for (const auto& c : cases) {
         const EllipseSpans ellipse(c.width, c.height);

@@ -184,16 +184,8 @@ Comparison PlayOnBoth(const std::vector<DrawRecord>& records)
 }
 
 // The kinds where GDI still differs in a few pixels, held to the earlier
-// bar: long wide lines, the dash pattern's walk around some rounded
-// rectangles, and a few odd ellipse sizes.
-bool NotYetExact(const std::string& kind)
-{
-    for (const char* known : {"lines", "dashed pens", "dashed round rects", "thin ellipses"}) {
-        if (kind == known)
-            return true;
-    }
-    return false;
-}
+// bar: long wide lines.
+bool NotYetExact(const std::string& kind) { return kind == "lines"; }
 
 void ExpectFaithful(const std::string& kind, const std::vector<DrawRecord>& records)
 {
