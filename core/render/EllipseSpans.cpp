@@ -7,11 +7,12 @@ namespace kritz::render {
 
 namespace {
 
-// The walk's error terms reach about 2^126 for a box 2^32 pixels large.
-__extension__ using Wide = __int128;
-
-// Division rounding towards minus infinity.
-Wide FloorDiv(Wide n, Wide d) { return n / d - (n % d != 0 && (n < 0) != (d < 0)); }
+// Division by a positive number, rounding towards minus infinity.
+template <class Wide>
+Wide FloorDiv(Wide n, Wide d)
+{
+    return n / d - (n % d != 0 && n < 0);
+}
 
 }
 
@@ -33,24 +34,25 @@ EllipseSpans::EllipseSpans(std::int64_t width, std::int64_t height)
     , m_height(height)
     , m_a(width - 1)
     , m_b(height - 1)
+    , m_a2(Wide(m_a) * m_a)
+    , m_b2(Wide(m_b) * m_b)
+    , m_keepLimit(FloorDiv<Wide>(2 * m_b2 * (1 - m_a) - m_a2 * (m_b & 1) - 1, 4))
     , m_lastColumn(m_a - width / 2)
 {
 }
 
 bool EllipseSpans::StepsOut(std::int64_t i, std::int64_t j) const
 {
-    const Wide a2 = Wide(m_a) * m_a, b2 = Wide(m_b) * m_b;
     const std::int64_t p = m_b & 1;
-    const Wide q = b2 * (Wide(i) * (i + 2 - m_a)) + b2 * (1 - m_a) + a2 * (1 + p) + a2 * (Wide(j) * (j + 2 + p));
-    return q <= a2 * (2 + p + 4 * Wide(j)) / 4;
+    const Wide q = m_b2 * (Wide(i) * (i + 2 - m_a)) + m_b2 * (1 - m_a) + m_a2 * (1 + p) + m_a2 * (Wide(j) * (j + 2 + p));
+    return q <= m_a2 * (2 + p + 4 * Wide(j)) / 4;
 }
 
 bool EllipseSpans::KeepsColumn(std::int64_t i, std::int64_t j) const
 {
-    const Wide a2 = Wide(m_a) * m_a, b2 = Wide(m_b) * m_b;
     const std::int64_t p = m_b & 1;
-    const Wide r = b2 * (Wide(i) * (i + 1 - m_a)) + b2 * (1 - m_a) + a2 * (1 + p) + a2 * (Wide(j) * (j + 2 + p));
-    return r <= FloorDiv(2 * b2 * (1 - m_a) - a2 * p - 1, 4);
+    const Wide r = m_b2 * (Wide(i) * (i + 1 - m_a)) + m_b2 * (1 - m_a) + m_a2 * (1 + p) + m_a2 * (Wide(j) * (j + 2 + p));
+    return r <= m_keepLimit;
 }
 
 // The fewest columns in, up to one past the last, at which test holds on

@@ -34,10 +34,18 @@ private:
     // middle.
     std::int64_t Entry(std::int64_t j) const;
 
+    // The walk's error terms reach about 2^126 for a box 2^32 pixels large.
+    __extension__ using Wide = __int128;
+
     std::int64_t m_width;
     std::int64_t m_height;
     std::int64_t m_a;
     std::int64_t m_b;
+    Wide m_a2;
+    Wide m_b2;
+    // The right-hand side of the test for keeping the column, the same on
+    // every row.
+    Wide m_keepLimit;
     // The most columns the walk steps in before it passes the middle.
     std::int64_t m_lastColumn;
     // Shapes ask for each row with its neighbours, so a row comes up to
