@@ -177,7 +177,7 @@ std::vector<Drawing> GeneratedDrawings(std::uint32_t seed)
         const int mode = static_cast<int>(out.size() / 3 % 16);
         out.push_back(g.Modes(mode, g.OneIn(2) ? 0 : g.Between(1, 4), g.OneIn(2) ? 1 : 0));
         out.push_back(g.Colors());
-        const int thin = g.Between(1, 8), length = g.Between(9, 300);
+        const int thin = g.Between(1, 8), length = g.OneIn(8) ? g.Between(301, 32000) : g.Between(9, 300);
         const bool tall = g.OneIn(2);
         const int left = g.Between(-4, CanvasWidth - 4), top = g.Between(-4, CanvasHeight - 4);
         const int right = left + (tall ? thin : length), bottom = top + (tall ? length : thin);
