@@ -334,32 +334,12 @@ TEST(WideLine, MeasuredRows)
 
 // The ring's steps against its pixels sorted by their angle around the
 // centre, counterclockwise on the screen from the right; pixels at the same
-// angle on the middle row go from right to left. A few thin ellipses leave
-// an empty row between drawn ones (where GDI's walk lags behind the curve
-// instead); their ring is no closed curve and has no such order.
+// angle on the middle row go from right to left.
 TEST(OutlineRing, StepsFollowTheAngleAroundTheCentre)
 {
-    const auto hasGap = [](const EllipseSpans& e) {
-        std::int64_t first = -1, last = -1;
-        for (std::int64_t r = 0; r < e.Height(); ++r) {
-            if (!e.Row(r).IsEmpty()) {
-                first = first < 0 ? r : first;
-                last = r;
-            }
-        }
-        for (std::int64_t r = first; r <= last; ++r) {
-            if (e.Row(r).IsEmpty())
-                return true;
-        }
-        return false;
-    };
-    int checked = 0;
     for (std::int64_t w = 3; w <= 40; ++w) {
         for (std::int64_t h = 3; h <= 40; ++h) {
             const EllipseSpans ellipse(w, h);
-            if (hasGap(ellipse))
-                continue;
-            ++checked;
             const OutlineRing ring(ellipse, (h - 1) / 2);
             struct Pixel {
                 double angle;
@@ -383,7 +363,6 @@ TEST(OutlineRing, StepsFollowTheAngleAroundTheCentre)
                 ASSERT_EQ(pixels[i].step, static_cast<std::int64_t>(i)) << w << "x" << h << " at x " << pixels[i].x;
         }
     }
-    EXPECT_GT(checked, 1400);
 }
 
 // A dash-dot-dot ring as GDI draws it on a 41 x 31 box: the pattern starts
