@@ -140,18 +140,23 @@ std::vector<Span> SlowEllipse(std::int64_t width, std::int64_t height)
     return rows;
 }
 
-TEST(EllipseSpans, EveryRowOfEverySmallEllipseMatchesTheWalk)
+// Every small box, and a few large, thin and flat ones, row by row.
+TEST(EllipseSpans, EveryRowMatchesTheWalk)
 {
+    std::vector<std::pair<std::int64_t, std::int64_t>> sizes{{640, 480}, {1000, 37}, {37, 2000}, {3001, 2999},
+                                                             {4, 3000},  {2500, 6},  {5, 4097}, {1921, 1081}};
     for (std::int64_t w = 1; w <= 72; ++w) {
-        for (std::int64_t h = 1; h <= 72; ++h) {
-            const EllipseSpans ellipse(w, h);
-            const std::vector<Span> want = SlowEllipse(w, h);
-            for (std::int64_t r = 0; r < h; ++r) {
-                const Span got = ellipse.Row(r), expected = want[static_cast<std::size_t>(r)];
-                ASSERT_EQ(got.IsEmpty(), expected.IsEmpty()) << w << "x" << h << " row " << r;
-                if (!got.IsEmpty()) {
-                    ASSERT_EQ(got, expected) << w << "x" << h << " row " << r;
-                }
+        for (std::int64_t h = 1; h <= 72; ++h)
+            sizes.emplace_back(w, h);
+    }
+    for (const auto& [w, h] : sizes) {
+        const EllipseSpans ellipse(w, h);
+        const std::vector<Span> want = SlowEllipse(w, h);
+        for (std::int64_t r = 0; r < h; ++r) {
+            const Span got = ellipse.Row(r), expected = want[static_cast<std::size_t>(r)];
+            ASSERT_EQ(got.IsEmpty(), expected.IsEmpty()) << w << "x" << h << " row " << r;
+            if (!got.IsEmpty()) {
+                ASSERT_EQ(got, expected) << w << "x" << h << " row " << r;
             }
         }
     }
