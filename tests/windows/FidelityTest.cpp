@@ -92,13 +92,15 @@ public:
 
 private:
     // Whether each canvas row of the box holds a pixel of the shape's
-    // outline. Where the box reaches past the canvas's sides the outline may
-    // lie off the canvas, so every row counts as holding one.
+    // outline, drawn with a solid pen also where the shape has none: the
+    // brush alone fills the same rows. Where the box reaches past the
+    // canvas's sides the outline may lie off the canvas, so every row counts
+    // as holding one.
     template <class Draw>
     std::vector<bool> OutlineRows(std::int64_t left, std::int64_t right, const Draw& draw)
     {
         std::vector<bool> rows(CanvasHeight, true);
-        if (m_pen.DrawnStyle() == TPenStyle::psClear || left < 0 || right > CanvasWidth)
+        if (left < 0 || right > CanvasWidth)
             return rows;
         TBrush white;
         m_scratch.SetBrush(white);
