@@ -23,26 +23,31 @@ public:
     Span Row(std::int64_t r) const;
 
 private:
-    // In doubled units, measured from the centre (see Row).
     Span ComputeRow(std::int64_t r) const;
-    std::int64_t RowReach(std::int64_t Y) const;
-    std::int64_t ColumnReach(std::int64_t Y) const;
-    std::int64_t NearestRow(std::int64_t X) const;
+    // The walk's tests at i columns in and j rows out (see the .cpp).
+    bool StepsOut(std::int64_t i, std::int64_t j) const;
+    bool KeepsColumn(std::int64_t i, std::int64_t j) const;
+    template <class Test>
+    std::int64_t FirstHolding(std::int64_t j, const Test& test, double guess) const;
+    double Root(double c1, double c0) const;
+    // How many columns in the walk is when it enters row j out from the
+    // middle.
+    std::int64_t Entry(std::int64_t j) const;
+
+    // The walk's error terms reach about 2^126 for a box 2^32 pixels large.
+    __extension__ using Wide = __int128;
 
     std::int64_t m_width;
     std::int64_t m_height;
-    std::int64_t m_A;
-    std::int64_t m_B;
-    // The first row, going out from the centre, whose nearest column is the
-    // middle one; the rows beyond it stay empty.
-    std::int64_t m_lastY;
-    // The last row the two middle columns of an even width reach beyond
-    // m_lastY; m_lastY itself where they reach none.
-    std::int64_t m_lastTipY;
-    // Where the walk turns from steep to flat: its last steep row (-1 when
-    // none) and its first flat column.
-    std::int64_t m_lastSteepY = -1;
-    std::int64_t m_firstFlatX = -1;
+    std::int64_t m_a;
+    std::int64_t m_b;
+    Wide m_a2;
+    Wide m_b2;
+    // The right-hand side of the test for keeping the column, the same on
+    // every row.
+    Wide m_keepLimit;
+    // The most columns the walk steps in before it passes the middle.
+    std::int64_t m_lastColumn;
     // Shapes ask for each row with its neighbours, so a row comes up to
     // three times in a row: the last answers are kept.
     mutable std::array<std::pair<std::int64_t, Span>, 4> m_recent{{{-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}}};

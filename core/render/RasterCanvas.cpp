@@ -166,12 +166,12 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
     const Box box = Normalized(x1, y1, x2, y2);
     if (box.IsEmpty() || (box.Width() == 1 && box.Height() == 1))
         return;
-    // Without a pen, an ellipse one pixel thin is empty and one two pixels
-    // thin fills its box less the right column and the bottom row.
-    if (!PenDraws() && (box.Width() < 2 || box.Height() < 2))
-        return;
-    if (!PenDraws() && (box.Width() == 2 || box.Height() == 2)) {
-        FillShape(box.top, box.bottom - 1, [&](std::int64_t) { return Span{box.left, box.right - 1}; }, Edge::None);
+    // An ellipse at most two pixels thin is its box's rectangle, as GDI
+    // draws it: the outline walks from the right end of the top row, and
+    // one pixel thin it goes out and back over the same pixels; without a
+    // pen the box loses its right column and bottom row.
+    if (box.Width() <= 2 || box.Height() <= 2) {
+        Rectangle(x1, y1, x2, y2);
         return;
     }
     const EllipseSpans ellipse(box.Width(), box.Height());
@@ -186,12 +186,16 @@ void RasterCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
         return;
     if (!PenDraws() && (box.Width() < 2 || box.Height() < 2))
         return;
-    const std::int64_t cornerWidth = std::clamp<std::int64_t>(std::llabs(x3), 1, box.Width());
-    const std::int64_t cornerHeight = std::clamp<std::int64_t>(std::llabs(y3), 1, box.Height());
+    const std::int64_t cornerWidth = std::min<std::int64_t>(std::llabs(x3), box.Width());
+    const std::int64_t cornerHeight = std::min<std::int64_t>(std::llabs(y3), box.Height());
+    // A corner at most two pixels wide or high makes a rectangle, with a
+    // rectangle's outline walk and its brush inside the outline only.
+    if (cornerWidth <= 2 || cornerHeight <= 2) {
+        Rectangle(x1, y1, x2, y2);
+        return;
+    }
     const RoundRectRows shape(box.Width(), box.Height(), EllipseSpans(cornerWidth, cornerHeight));
-    // A corner at most two pixels wide walks as a rectangle's outline does,
-    // from the right end of the top row.
-    DrawShape(box, shape, cornerWidth <= 2 ? 0 : (cornerHeight - 1) / 2);
+    DrawShape(box, shape, (cornerHeight - 1) / 2);
 }
 
 template <class Shape>
@@ -205,8 +209,9 @@ void RasterCanvas::DrawShape(const Box& box, const Shape& shape, std::int64_t mi
     // work grows with the height; beyond what a record's coordinates reach
     // the ring is drawn solid to keep that bounded.
     constexpr std::int64_t MaxDashedHeight = std::int64_t{1} << 17;
-    if (!Dashed() || ShapeEdge(box) != Edge::RingOverBrush || box.Height() > MaxDashedHeight) {
-        FillShape(box.top, box.bottom, rows, ShapeEdge(box));
+    if (!Dashed() || box.Height() > MaxDashedHeight) {
+        FillShape(box.top, box.bottom, rows, PenDraws() ? Edge::RingOverBrush : Edge::None);
+        RedrawRevisited(box, rows);
         return;
     }
     FillShape(box.top, box.bottom, rows, Edge::None);
@@ -216,21 +221,68 @@ void RasterCanvas::DrawShape(const Box& box, const Shape& shape, std::int64_t mi
     // Within one half of a row the walk takes the pixels one after another,
     // leftward above the middle row and rightward below it.
     const std::int64_t half = box.left + shape.Width() / 2;
+    // Before it turns down the left half below the middle, the walk goes
+    // back over the left end of the middle row.
+    const Revisited again = RevisitedPixels(box, rows);
+    const std::int64_t back = std::max<std::int64_t>(again.left.right - again.left.left, 0);
     for (std::int64_t y = first; y < last; ++y) {
         const std::int64_t r = y - box.top;
         const std::int64_t next = r <= middle ? -1 : 1;
+        const std::int64_t delay = r <= middle ? 0 : back;
         const auto pixels = ring.Row(r);
         for (const Span s : {pixels.left, pixels.right}) {
             const std::int64_t from = std::max<std::int64_t>(s.left + box.left, 0);
             const std::int64_t to = std::min<std::int64_t>(s.right + box.left, m_width);
             std::int64_t step = 0;
             for (std::int64_t x = from; x < to; ++x) {
-                step = x == from || x == half ? ring.Step(r, x - box.left) : step + next;
+                step = x == from || x == half ? ring.Step(r, x - box.left) + delay : step + next;
                 PlotDashed(x, y, step);
             }
         }
     }
+    // The second visits: the left end's follow the row's left end, the
+    // right end's come after the rest of the ring, before where it started.
+    if (again.y >= 0 && again.y < m_height) {
+        const std::int64_t r = again.y - box.top;
+        const auto below = ring.Row(r + 1);
+        const Span lastRun = below.right.IsEmpty() ? below.left : below.right;
+        const auto redraw = [&](Span span, std::int64_t firstStep) {
+            const std::int64_t to = std::min<std::int64_t>(span.right, m_width);
+            for (std::int64_t x = std::max<std::int64_t>(span.left, 0); x < to; ++x)
+                PlotDashed(x, again.y, firstStep + x - span.left);
+        };
+        redraw(again.left, ring.Step(r, again.left.left - 1 - box.left) + 1);
+        redraw(again.right, ring.Step(r + 1, lastRun.right - 1) + 1 + back);
+    }
     Touch(box);
+}
+
+// On a box of odd height the upper and lower halves of GDI's walk meet on
+// the middle row: both draw the pixels between each end of the row and
+// where the rows beside it end, the end itself once. A pixel drawn twice
+// shows under a mix mode (twice inverted is not inverted) and where dashes
+// cross it.
+template <class Rows>
+RasterCanvas::Revisited RasterCanvas::RevisitedPixels(const Box& box, const Rows& rows) const
+{
+    if (box.Height() % 2 == 0)
+        return {};
+    const std::int64_t y = box.top + box.Height() / 2;
+    const Span row = rows(y);
+    const Span above = rows(y - 1);
+    const Span below = rows(y + 1);
+    return {y, {row.left + 1, std::min(above.left, below.left)}, {std::max(above.right, below.right), row.right - 1}};
+}
+
+template <class Rows>
+void RasterCanvas::RedrawRevisited(const Box& box, const Rows& rows)
+{
+    if (!PenDraws())
+        return;
+    const std::uint32_t pen = Word(m_pen.Color());
+    const Revisited again = RevisitedPixels(box, rows);
+    PlotSpan(again.y, again.left, pen);
+    PlotSpan(again.y, again.right, pen);
 }
 
 void RasterCanvas::FloodFill(std::int32_t x, std::int32_t y, TColor color)
@@ -402,8 +454,7 @@ void RasterCanvas::FillShape(std::int64_t top, std::int64_t bottom, const Rows& 
         const Span below = y + 1 < bottom ? rows(y + 1) : Span{};
         const Span inside{std::max({row.left + 1, above.left, below.left}),
                           std::min({row.right - 1, above.right, below.right})};
-        if (edge == Edge::RingOverBrush)
-            BrushSpan(y, row, mode);
+        BrushSpan(y, row, mode);
         if (inside.IsEmpty()) {
             PlotSpan(y, row, pen);
             continue;
@@ -411,13 +462,6 @@ void RasterCanvas::FillShape(std::int64_t top, std::int64_t bottom, const Rows& 
         PlotSpan(y, {row.left, inside.left}, pen);
         PlotSpan(y, {inside.right, row.right}, pen);
     }
-}
-
-RasterCanvas::Edge RasterCanvas::ShapeEdge(const Box& box) const
-{
-    if (!PenDraws())
-        return Edge::None;
-    return box.Width() > 2 && box.Height() > 2 ? Edge::RingOverBrush : Edge::Ring;
 }
 
 void RasterCanvas::Touch(const Box& box)

@@ -67,21 +67,30 @@ private:
     // A closed outline of 1-pixel lines through `corners`, its dash pattern
     // running on from line to line.
     void Outline(std::span<const Point> corners);
-    // How a shape's edge is drawn: not at all, as a ring of pen pixels, or
-    // as that ring over a brush that covers the whole shape.
-    enum class Edge { None, Ring, RingOverBrush };
+    // How a shape's edge is drawn: not at all, or as a ring of pen pixels
+    // over a brush that covers the whole shape.
+    enum class Edge { None, RingOverBrush };
     // A shape given row by row: rows(y) is its span on row y of [top,
     // bottom). Its edge pixels take the pen as `edge` says, the rest the
     // brush.
     template <class Rows>
     void FillShape(std::int64_t top, std::int64_t bottom, const Rows& rows, Edge edge);
-    // The edge of an ellipse or rounded rectangle in `box`: GDI lays the
-    // brush under the ring, except on a box two pixels thin, all ring.
-    Edge ShapeEdge(const Box& box) const;
     // An ellipse or rounded rectangle in `box`, `shape` giving its rows from
     // the box's corner; a dashed ring's walk starts on row `middle`.
     template <class Shape>
     void DrawShape(const Box& box, const Shape& shape, std::int64_t middle);
+    // The pixels of a shape's ring in `box` that GDI's walk draws a second
+    // time: on row y, the spans left and right (empty where none).
+    struct Revisited {
+        std::int64_t y = -1;
+        Span left;
+        Span right;
+    };
+    template <class Rows>
+    Revisited RevisitedPixels(const Box& box, const Rows& rows) const;
+    // A solid ring's pixels drawn twice take the pen again.
+    template <class Rows>
+    void RedrawRevisited(const Box& box, const Rows& rows);
     bool PenDraws() const;
     bool Dashed() const;
     void Touch(const Box& box);

@@ -23,7 +23,7 @@ struct Drawing {
 
 // Thin strokes, wide strokes, lines, rectangles, ellipses, rounded
 // rectangles, hatches, dashed pens, dashed rounded rectangles, thin
-// ellipses, fills, mix modes and recolours.
+// ellipses, flat ellipses, fills, mix modes and recolours.
 std::vector<Drawing> GeneratedDrawings(std::uint32_t seed = 2024);
 
 }

@@ -104,75 +104,59 @@ TEST(ThinLine, ClippingKeepsExactlyThePixelsInsideTheBox)
     }
 }
 
-// The rows of an ellipse by brute force over the quadrant, in doubled units
-// from the centre (X ≡ A, Y ≡ B mod 2), with F = X²B² + Y²A² - A²B²: each
-// row's nearest column (ties inward) where the curve is steep, each column's
-// nearest row (ties outward) where it is flat, walking inward from the last
-// steep row at most one row per column, and nothing past the first row
-// whose nearest column is the middle one but the middle columns of an even
-// width.
+// The rows of an ellipse by walking its lower right quarter pixel by pixel,
+// as GDI does, from the right end of the middle row: with a = width - 1 and
+// b = height - 1 the walk keeps an error and two increments, steps a column
+// in where twice the error reaches the column increment and a row out where
+// it is at most the row increment, and stops once it passes the middle
+// column. The other quarters mirror it.
 std::vector<Span> SlowEllipse(std::int64_t width, std::int64_t height)
 {
-    const std::int64_t A = width - 1, B = height - 1;
-    if (A < 2 || B < 2)
+    const std::int64_t a = width - 1, b = height - 1;
+    if (a < 2 || b < 2)
         return std::vector<Span>(static_cast<std::size_t>(height), Span{0, width});
-    const auto F = [&](std::int64_t X, std::int64_t Y) { return X * X * B * B + Y * Y * A * A - A * A * B * B; };
-    std::map<std::int64_t, std::int64_t> reach;
-    std::int64_t last = B, lastSteep = -1;
-    for (std::int64_t Y = B & 1; Y <= last; Y += 2) {
-        std::int64_t own = A & 1;
-        for (std::int64_t X = own; X <= A; X += 2) {
-            if (std::llabs(F(X, Y)) < std::llabs(F(own, Y)))
-                own = X;
+    std::int64_t dx = 4 * b * b * (1 - a), dy = 4 * a * a * (1 + b % 2);
+    std::int64_t error = dx + dy + a * a * (b % 2);
+    std::map<std::int64_t, std::int64_t> reach;  // the rightmost column of each row below the middle
+    for (std::int64_t x = a, y = height / 2; x >= width / 2;) {
+        reach.try_emplace(y, x);
+        const std::int64_t twice = 2 * error;
+        if (twice >= dx) {
+            --x;
+            dx += 8 * b * b;
+            error += dx;
         }
-        if (B * B * own > A * A * Y)
-            lastSteep = Y;
-        if (own == (A & 1) || B * B * own > A * A * Y)
-            reach[Y] = own;
-        if (own == (A & 1))
-            last = Y;
-    }
-    std::int64_t previous = lastSteep;
-    for (std::int64_t X = A; X >= 0; X -= 2) {
-        std::int64_t nearest = B & 1;
-        for (std::int64_t Y = nearest; Y <= B; Y += 2) {
-            if (std::llabs(F(X, Y)) <= std::llabs(F(X, nearest)))
-                nearest = Y;
+        if (twice <= dy) {
+            ++y;
+            dy += 8 * a * a;
+            error += dy;
         }
-        if (B * B * X > A * A * nearest)
-            continue;
-        if (previous >= 0)
-            nearest = std::min(nearest, previous + 2);
-        previous = nearest;
-        if (nearest <= last)
-            reach[nearest] = std::max(reach.contains(nearest) ? reach[nearest] : -1, X);
-    }
-    // The two middle columns of an even width go on up every row whose
-    // pixel centres lie strictly inside the curve.
-    for (std::int64_t Y = last + 2; (A & 1) == 1 && Y <= B; Y += 2) {
-        if (F(1, Y) < 0)
-            reach[Y] = 1;
     }
     std::vector<Span> rows;
     for (std::int64_t r = 0; r < height; ++r) {
-        const auto found = reach.find(std::llabs(2 * r - B));
-        rows.push_back(found == reach.end() ? Span{} : Span{(A - found->second) / 2, (A + found->second) / 2 + 1});
+        const auto found = reach.find(r >= height / 2 ? r : height - 1 - r);
+        rows.push_back(found == reach.end() ? Span{} : Span{a - found->second, found->second + 1});
     }
     return rows;
 }
 
-TEST(EllipseSpans, EveryRowOfEverySmallEllipseMatchesTheBruteForceRule)
+// Every small box, and a few large, thin and flat ones, row by row.
+TEST(EllipseSpans, EveryRowMatchesTheWalk)
 {
+    std::vector<std::pair<std::int64_t, std::int64_t>> sizes{{640, 480}, {1000, 37}, {37, 2000}, {3001, 2999},
+                                                             {4, 3000},  {2500, 6},  {5, 4097}, {1921, 1081}};
     for (std::int64_t w = 1; w <= 72; ++w) {
-        for (std::int64_t h = 1; h <= 72; ++h) {
-            const EllipseSpans ellipse(w, h);
-            const std::vector<Span> want = SlowEllipse(w, h);
-            for (std::int64_t r = 0; r < h; ++r) {
-                const Span got = ellipse.Row(r), expected = want[static_cast<std::size_t>(r)];
-                ASSERT_EQ(got.IsEmpty(), expected.IsEmpty()) << w << "x" << h << " row " << r;
-                if (!got.IsEmpty()) {
-                    ASSERT_EQ(got, expected) << w << "x" << h << " row " << r;
-                }
+        for (std::int64_t h = 1; h <= 72; ++h)
+            sizes.emplace_back(w, h);
+    }
+    for (const auto& [w, h] : sizes) {
+        const EllipseSpans ellipse(w, h);
+        const std::vector<Span> want = SlowEllipse(w, h);
+        for (std::int64_t r = 0; r < h; ++r) {
+            const Span got = ellipse.Row(r), expected = want[static_cast<std::size_t>(r)];
+            ASSERT_EQ(got.IsEmpty(), expected.IsEmpty()) << w << "x" << h << " row " << r;
+            if (!got.IsEmpty()) {
+                ASSERT_EQ(got, expected) << w << "x" << h << " row " << r;
             }
         }
     }
@@ -181,7 +165,9 @@ TEST(EllipseSpans, EveryRowOfEverySmallEllipseMatchesTheBruteForceRule)
 // Shapes measured on GDI, as the widths of the rows from the top to the
 // middle: a thin tall ellipse loses its tips, a flat one rounds its top row
 // by the columns, a narrow one's walk climbs one row per column near its
-// top, boxes two pixels thin are full.
+// top, boxes two pixels thin are full, and where the walk turns from steep
+// to flat a row may keep a pixel fewer or one more than the one nearest
+// the curve.
 TEST(EllipseSpans, MeasuredShapes)
 {
     const struct {
@@ -190,6 +176,9 @@ TEST(EllipseSpans, MeasuredShapes)
     } cases[] = {
         {3, 10, {0, 1, 3, 3, 3}}, {20, 3, {14, 20}},          {7, 5, {3, 7, 7}},     {12, 4, {8, 12}},
         {10, 11, {4, 6, 8, 10, 10, 10}}, {2, 5, {2, 2, 2}},   {40, 2, {40}},         {9, 26, {1, 3, 5, 7, 7}},
+        {5, 7, {1, 3, 5, 5}},     {11, 8, {5, 7, 9, 11}},     {19, 10, {9, 13, 15, 17, 19}},
+        {38, 21, {12, 20, 24, 28, 30, 34, 34, 36, 38, 38, 38}},
+        {31, 29, {7, 13, 17, 19, 21, 23, 25, 27, 29, 29, 29, 31, 31, 31, 31}},
     };
     for (const auto& c : cases) {
         const EllipseSpans ellipse(c.width, c.height);
@@ -392,32 +381,12 @@ TEST(WideLine, MeasuredColumns)
 
 // The ring's steps against its pixels sorted by their angle around the
 // centre, counterclockwise on the screen from the right; pixels at the same
-// angle on the middle row go from right to left. A few thin ellipses leave
-// an empty row between drawn ones (where GDI's walk lags behind the curve
-// instead); their ring is no closed curve and has no such order.
+// angle on the middle row go from right to left.
 TEST(OutlineRing, StepsFollowTheAngleAroundTheCentre)
 {
-    const auto hasGap = [](const EllipseSpans& e) {
-        std::int64_t first = -1, last = -1;
-        for (std::int64_t r = 0; r < e.Height(); ++r) {
-            if (!e.Row(r).IsEmpty()) {
-                first = first < 0 ? r : first;
-                last = r;
-            }
-        }
-        for (std::int64_t r = first; r <= last; ++r) {
-            if (e.Row(r).IsEmpty())
-                return true;
-        }
-        return false;
-    };
-    int checked = 0;
     for (std::int64_t w = 3; w <= 40; ++w) {
         for (std::int64_t h = 3; h <= 40; ++h) {
             const EllipseSpans ellipse(w, h);
-            if (hasGap(ellipse))
-                continue;
-            ++checked;
             const OutlineRing ring(ellipse, (h - 1) / 2);
             struct Pixel {
                 double angle;
@@ -441,7 +410,6 @@ TEST(OutlineRing, StepsFollowTheAngleAroundTheCentre)
                 ASSERT_EQ(pixels[i].step, static_cast<std::int64_t>(i)) << w << "x" << h << " at x " << pixels[i].x;
         }
     }
-    EXPECT_GT(checked, 1400);
 }
 
 // A dash-dot-dot ring as GDI draws it on a 41 x 31 box: the pattern starts
@@ -558,6 +526,105 @@ TEST(RasterCanvas, RoundRectWithAThinTallCornerLosesItsTopRow)
     for (int x = 0; x < 640; ++x) {
         EXPECT_EQ(canvas.Pixel(x, 324), clWhite) << x;
         EXPECT_EQ(canvas.Pixel(x, 325), x >= 225 && x < 358 ? clBlack : clWhite) << x;
+    }
+}
+
+// A rounded rectangle whose corner is at most two pixels wide or high is a
+// rectangle, as measured on GDI: under a mix mode its brush stays inside the
+// outline rather than under it too, and without a pen it leaves the box's
+// right column and bottom row, whatever the corner's sign.
+TEST(RasterCanvas, RoundRectWithACornerOfAtMostTwoPixelsIsARectangle)
+{
+    const struct {
+        std::int32_t width, height, cornerWidth, cornerHeight;
+    } cases[] = {{40, 30, 2, 50}, {40, 30, 60, 1}, {5, 6, 0, 0}, {40, 30, -2, 9}, {3, 30, 7, -2}, {4, 4, 80, 2}};
+    for (const auto& c : cases) {
+        for (const TPenStyle style : {TPenStyle::psSolid, TPenStyle::psDot, TPenStyle::psClear}) {
+            TPen pen;
+            pen.SetStyle(style);
+            pen.SetMode(TPenMode::pmXor);
+            pen.SetColor(0x00C0FF);
+            TBrush brush;
+            brush.SetColor(0x3050A0);
+            RasterCanvas round(50, 40), square(50, 40);
+            for (RasterCanvas* canvas : {&round, &square}) {
+                canvas->SetPen(pen);
+                canvas->SetBrush(brush);
+            }
+            round.RoundRect(3, 2, 3 + c.width, 2 + c.height, c.cornerWidth, c.cornerHeight);
+            square.Rectangle(3, 2, 3 + c.width, 2 + c.height);
+            EXPECT_TRUE(std::ranges::equal(round.Pixels(), square.Pixels()))
+                << c.width << "x" << c.height << " corner " << c.cornerWidth << "x" << c.cornerHeight << " style "
+                << static_cast<int>(style);
+        }
+    }
+}
+
+// Outlines as measured on GDI where its walk draws pixels twice: under
+// pmNot a pixel drawn twice comes back white, and a dash pattern crosses it
+// twice. A box of odd height draws the ends of its middle row twice but for
+// the outermost pixel, the lower half's dashes running on after the second
+// visit of the left end; an ellipse at most two pixels thin walks as a
+// rectangle's outline does, from the right end of the top row, and one
+// pixel thin goes out and back. '#' is the pen, '.' the brush.
+TEST(RasterCanvas, PixelsTheOutlineDrawsTwiceAsMeasured)
+{
+    constexpr TColor Brush = 0x0000FF;
+    const struct {
+        bool roundRect;
+        TPenMode mode;
+        TPenStyle style;
+        bool brush;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {false, TPenMode::pmNot, TPenStyle::psSolid, false, {"  ######  ", "#        #", "  ######  "}},
+        {false, TPenMode::pmNot, TPenStyle::psSolid, false,
+         {"             ######################################             ",
+          "   ##########                                      ##########   ",
+          "#                                                              #",
+          "   ##########                                      ##########   ",
+          "             ######################################             "}},
+        {false, TPenMode::pmNot, TPenStyle::psSolid, false, {"#                   #"}},
+        {false, TPenMode::pmNot, TPenStyle::psDash, false,
+         {"#", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", "#", " ", " ", " "}},
+        {true, TPenMode::pmCopy, TPenStyle::psDash, true,
+         {"      ##########......############      ", "###...............................######",
+          "      ...##################......#      "}},
+        {true, TPenMode::pmCopy, TPenStyle::psDash, true,
+         {"        ########......##########        ", "  ######........................######  ",
+          "##....................................##", "  #..............................#####  ",
+          "        .##################.....        "}},
+        {false, TPenMode::pmCopy, TPenStyle::psDot, true, {"...###", "###..."}},
+        {false, TPenMode::pmCopy, TPenStyle::psDashDotDot, false,
+         {"##", "# ", "##", "##", "##", "##", "##", "##", " #", " #", " #", "# ", "# ", "# ", " #",
+          " #", " #", "# ", "# ", "# ", " #", " #", " #", "# ", "# ", "# ", "##", "##", "##"}},
+    };
+    for (const auto& c : cases) {
+        const auto width = static_cast<std::int32_t>(c.rows[0].size());
+        const auto height = static_cast<std::int32_t>(c.rows.size());
+        RasterCanvas canvas(width, height);
+        TPen pen;
+        pen.SetMode(c.mode);
+        pen.SetStyle(c.style);
+        TBrush brush;
+        if (c.brush)
+            brush.SetColor(Brush);
+        else
+            brush.SetStyle(TBrushStyle::bsClear);
+        canvas.SetPen(pen);
+        canvas.SetBrush(brush);
+        if (c.roundRect)
+            canvas.RoundRect(0, 0, width, height, width, height);
+        else
+            canvas.Ellipse(0, 0, width, height);
+        for (std::int32_t y = 0; y < height; ++y) {
+            std::string got;
+            for (std::int32_t x = 0; x < width; ++x) {
+                const TColor p = canvas.Pixel(x, y);
+                got += p == clBlack ? '#' : p == Brush ? '.' : p == clWhite ? ' ' : '?';
+            }
+            EXPECT_EQ(got, c.rows[static_cast<std::size_t>(y)]) << width << "x" << height << " row " << y;
+        }
     }
 }
 
