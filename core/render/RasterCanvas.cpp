@@ -201,18 +201,18 @@ void RasterCanvas::DrawShape(const Box& box, const Shape& shape, std::int64_t mi
         const Span s = shape.Row(y - box.top);
         return Span{s.left + box.left, s.right + box.left};
     };
-    // A dashed ring's pattern depends on every ring pixel before it, so its
-    // work grows with the height; beyond what a record's coordinates reach
-    // the ring is drawn solid to keep that bounded.
-    constexpr std::int64_t MaxDashedHeight = std::int64_t{1} << 17;
-    if (!Dashed() || ShapeEdge(box) != Edge::RingOverBrush || box.Height() > MaxDashedHeight) {
+    if (!Dashed() || ShapeEdge(box) != Edge::RingOverBrush) {
         FillShape(box.top, box.bottom, rows, ShapeEdge(box));
         return;
     }
-    FillShape(box.top, box.bottom, rows, Edge::None);
-    const OutlineRing ring(shape, middle);
-    const std::int64_t first = std::max<std::int64_t>(box.top, 0);
-    const std::int64_t last = std::min<std::int64_t>(box.bottom, m_height);
+    if (m_brush.Style() != TBrushStyle::bsClear)
+        FillShape(box.top, box.bottom, rows, Edge::None);
+    const Box visible = box.Intersected({0, 0, m_width, m_height});
+    if (visible.IsEmpty())
+        return;
+    const std::int64_t first = visible.top;
+    const std::int64_t last = visible.bottom;
+    const OutlineRing ring(shape, middle, first - box.top, last - box.top);
     // Within one half of a row the walk takes the pixels one after another,
     // leftward above the middle row and rightward below it.
     const std::int64_t half = box.left + shape.Width() / 2;
