@@ -16,7 +16,8 @@ namespace kritz::render {
 
 // Shape: a convex shape given row by row from its box's top-left corner,
 // with Width(), Height() and Row(r), the span of row r. Its rows are
-// symmetric about the box's middle column and widen towards the middle row
+// symmetric about the box's middle column and its middle row, and widen
+// towards the middle row
 // from either end, the empty rows of lost tips outermost; where they widen by
 // two pixels or more per row they never follow a row of the same width, as
 // a digital convex curve's nearest pixels do.
@@ -33,6 +34,14 @@ public:
         , m_first(std::clamp<std::int64_t>(first, 0, shape.Height()))
         , m_last(std::clamp<std::int64_t>(last, m_first, shape.Height()))
     {
+        // A row and its mirror image across the middle of the box are the
+        // same span: each is computed once.
+        const std::int64_t height = shape.Height();
+        m_spansFrom = std::max<std::int64_t>(m_first - 1, 0);
+        for (std::int64_t r = m_spansFrom; r < std::min(m_last + 1, height); ++r) {
+            const std::int64_t mirror = height - 1 - r;
+            m_spans.push_back(mirror >= m_spansFrom && mirror < r ? m_spans[SpanIndex(mirror)] : shape.Row(r));
+        }
         FindEnds();
         for (std::int64_t r = m_first; r < m_last; ++r) {
             const RowRing ring = RingOf(r);
@@ -69,6 +78,14 @@ public:
         Span right;
     };
     RowRing Row(std::int64_t r) const { return m_rows[Index(r)].ring; }
+    // The shape's span on row r, from the box's left edge.
+    Span ShapeRow(std::int64_t r) const
+    {
+        if (r < 0 || r >= m_shape.Height())
+            return {};
+        const std::size_t at = SpanIndex(r);
+        return r >= m_spansFrom && at < m_spans.size() ? m_spans[at] : m_shape.Row(r);
+    }
 
     // The step at which the walk reaches pixel x of row r, a ring pixel: up
     // the right half row by row, each row right to left; then across the
@@ -109,9 +126,10 @@ private:
     // A row of the window as an index into m_rows: size_t is 32 bits wide on
     // some targets.
     std::size_t Index(std::int64_t r) const { return static_cast<std::size_t>(r - m_first); }
+    std::size_t SpanIndex(std::int64_t r) const { return static_cast<std::size_t>(r - m_spansFrom); }
 
-    bool Empty(std::int64_t r) const { return m_shape.Row(r).IsEmpty(); }
-    std::int64_t LeftOf(std::int64_t r) const { return m_shape.Row(r).left; }
+    bool Empty(std::int64_t r) const { return ShapeRow(r).IsEmpty(); }
+    std::int64_t LeftOf(std::int64_t r) const { return ShapeRow(r).left; }
     // An odd width's middle column is in the right half: a row of that one
     // pixel has no ring pixel in the left half.
     bool MiddleOnly(std::int64_t r) const { return 2 * LeftOf(r) + 1 == m_shape.Width(); }
@@ -147,9 +165,9 @@ private:
     // A pixel is inside when its four neighbours belong to the shape.
     RowRing RingOf(std::int64_t r) const
     {
-        const Span row = m_shape.Row(r);
-        const Span above = r > 0 ? m_shape.Row(r - 1) : Span{};
-        const Span below = r + 1 < m_shape.Height() ? m_shape.Row(r + 1) : Span{};
+        const Span row = ShapeRow(r);
+        const Span above = ShapeRow(r - 1);
+        const Span below = ShapeRow(r + 1);
         const Span inside{std::max({row.left + 1, above.left, below.left}),
                           std::min({row.right - 1, above.right, below.right})};
         if (inside.IsEmpty())
@@ -264,6 +282,9 @@ private:
     std::int64_t m_half;
     std::int64_t m_first;
     std::int64_t m_last;
+    // The shape's rows from m_spansFrom: the window's and one more each side.
+    std::int64_t m_spansFrom = 0;
+    std::vector<Span> m_spans;
     std::int64_t m_top = 0;
     std::int64_t m_bottom = 0;
     std::int64_t m_topMiddleEnd = 0;

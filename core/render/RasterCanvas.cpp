@@ -197,22 +197,22 @@ void RasterCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
 template <class Shape>
 void RasterCanvas::DrawShape(const Box& box, const Shape& shape, std::int64_t middle)
 {
-    const auto rows = [&](std::int64_t y) {
-        const Span s = shape.Row(y - box.top);
-        return Span{s.left + box.left, s.right + box.left};
-    };
+    const auto placed = [&](Span s) { return Span{s.left + box.left, s.right + box.left}; };
     if (!Dashed() || ShapeEdge(box) != Edge::RingOverBrush) {
-        FillShape(box.top, box.bottom, rows, ShapeEdge(box));
+        FillShape(box.top, box.bottom, [&](std::int64_t y) { return placed(shape.Row(y - box.top)); }, ShapeEdge(box));
         return;
     }
-    if (m_brush.Style() != TBrushStyle::bsClear)
-        FillShape(box.top, box.bottom, rows, Edge::None);
     const Box visible = box.Intersected({0, 0, m_width, m_height});
     if (visible.IsEmpty())
         return;
     const std::int64_t first = visible.top;
     const std::int64_t last = visible.bottom;
+    // The ring keeps the rows it reads, and the brush takes them from it.
     const OutlineRing ring(shape, middle, first - box.top, last - box.top);
+    if (m_brush.Style() != TBrushStyle::bsClear) {
+        FillShape(box.top, box.bottom, [&](std::int64_t y) { return placed(ring.ShapeRow(y - box.top)); },
+                  Edge::None);
+    }
     // Within one half of a row the walk takes the pixels one after another,
     // leftward above the middle row and rightward below it.
     const std::int64_t half = box.left + shape.Width() / 2;

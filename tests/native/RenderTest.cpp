@@ -577,6 +577,46 @@ TEST(OutlineRing, DashedRoundRectMatchesGdi)
     }
 }
 
+// A dashed rounded rectangle on a canvas that shows one band of its rows
+// draws exactly those rows of the whole, where the rows above and below are
+// counted without being walked: for many sizes and corners, each band of
+// three rows in turn, with a brush under the gaps.
+TEST(OutlineRing, DashedRoundRectBandMatchesTheWhole)
+{
+    TPen pen;
+    pen.SetColor(0x0000FF);
+    TBrush brush;
+    brush.SetColor(0x00FF00);
+    for (const TPenStyle style : {TPenStyle::psDash, TPenStyle::psDashDotDot}) {
+        pen.SetStyle(style);
+        for (std::int32_t w = 3; w <= 43; w += 4) {
+            for (std::int32_t h = 3; h <= 43; h += 5) {
+                for (const std::int32_t cw : {3, 4, w / 2, w - 1, w}) {
+                    for (const std::int32_t ch : {3, 6, h / 3, h - 2, h}) {
+                        RasterCanvas whole(w, h);
+                        whole.SetPen(pen);
+                        whole.SetBrush(brush);
+                        whole.RoundRect(0, 0, w, h, cw, ch);
+                        for (std::int32_t top = 0; top < h; top += 3) {
+                            RasterCanvas band(w, 3);
+                            band.SetPen(pen);
+                            band.SetBrush(brush);
+                            band.RoundRect(0, -top, w, h - top, cw, ch);
+                            for (std::int32_t y = top; y < std::min(top + 3, h); ++y) {
+                                for (std::int32_t x = 0; x < w; ++x) {
+                                    ASSERT_EQ(band.Pixel(x, y - top), whole.Pixel(x, y))
+                                        << w << "x" << h << " corner " << cw << "x" << ch << " at (" << x << ", " << y
+                                        << ")";
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A region clipped to the drawing: the part inside, or the empty box where
 // none is, so that no caller can take a negative width or height from it.
 TEST(Box, IntersectionIsThePartInsideOrTheEmptyBox)
