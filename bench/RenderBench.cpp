@@ -16,11 +16,46 @@
 #include <benchmark/benchmark.h>
 #endif
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace kritz;
 
 namespace {
+
+// Dashed ellipses and rounded rectangles up to the 16-bit ends, each
+// crossing the canvas: a dashed outline's work should follow the part that
+// shows, not the shape's size.
+drawings::Drawing HugeDashedShapes()
+{
+    std::mt19937 random(2026);
+    const auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const auto coordinate = [](int v) { return static_cast<std::int16_t>(std::min(v, 32767)); };
+    drawings::Drawing d{"huge dashed shapes", {}};
+    while (d.records.size() < 600) {
+        const auto style = static_cast<std::uint8_t>(between(1, 4));
+        const auto brush = static_cast<std::uint8_t>(between(0, 1));
+        d.records.push_back(DrawRecord(GroupId::grPen, ActionId::acDrawModes).Set(DrawingModesRecord{4, style, brush}));
+        const auto color = static_cast<TColor>(between(0, 0xFFFFFF));
+        d.records.push_back(DrawRecord(GroupId::grPen, ActionId::acColors).Set(ColorsRecord{color, ~color & 0xFFFFFF}));
+        const int left = between(-32768, drawings::CanvasWidth), top = between(-32768, drawings::CanvasHeight);
+        const int right = left + between(2000, 65535), bottom = top + between(2000, 65535);
+        const ActionId shape = between(0, 1) ? ActionId::acEllipse : ActionId::acRoundRect;
+        d.records.push_back(DrawRecord(GroupId::grShape, shape)
+                                .Set(BoxLayout{coordinate(top), coordinate(left), coordinate(bottom), coordinate(right)}));
+    }
+    return d;
+}
+
+// The fidelity test's drawings, and the huge shapes.
+std::vector<drawings::Drawing> BenchDrawings()
+{
+    std::vector<drawings::Drawing> all = drawings::GeneratedDrawings();
+    all.push_back(HugeDashedShapes());
+    return all;
+}
 
 class StillClock final : public ReplayClock {
 public:
@@ -69,7 +104,7 @@ double RecordsPerSecond(ReplayCanvas& canvas, const drawings::Drawing& d, void (
 int main()
 {
     std::printf("%-20s %14s %14s %8s\n", "records/s", "RasterCanvas", "GdiCanvas", "ratio");
-    for (const drawings::Drawing& d : drawings::GeneratedDrawings()) {
+    for (const drawings::Drawing& d : BenchDrawings()) {
         render::RasterCanvas raster(drawings::CanvasWidth, drawings::CanvasHeight);
         saver::GdiCanvas gdi(drawings::CanvasWidth, drawings::CanvasHeight, POINT{0, 0});
         const double onRaster = RecordsPerSecond(raster, d, [] {});
@@ -98,7 +133,7 @@ void Raster(benchmark::State& state, const drawings::Drawing* d)
 
 int main(int argc, char** argv)
 {
-    static const std::vector<drawings::Drawing> all = drawings::GeneratedDrawings();
+    static const std::vector<drawings::Drawing> all = BenchDrawings();
     for (const drawings::Drawing& d : all)
         benchmark::RegisterBenchmark(("raster/" + d.kind).c_str(), Raster, &d);
     benchmark::Initialize(&argc, argv);
