@@ -38,7 +38,10 @@ public:
         // same span: each is computed once.
         const std::int64_t height = shape.Height();
         m_spansFrom = std::max<std::int64_t>(m_first - 1, 0);
-        for (std::int64_t r = m_spansFrom; r < std::min(m_last + 1, height); ++r) {
+        const std::int64_t spansTo = std::min(m_last + 1, height);
+        m_spans.reserve(static_cast<std::size_t>(spansTo - m_spansFrom));
+        m_rows.reserve(static_cast<std::size_t>(m_last - m_first));
+        for (std::int64_t r = m_spansFrom; r < spansTo; ++r) {
             const std::int64_t mirror = height - 1 - r;
             m_spans.push_back(mirror >= m_spansFrom && mirror < r ? m_spans[SpanIndex(mirror)] : shape.Row(r));
         }

@@ -218,15 +218,14 @@ void RasterCanvas::DrawShape(const Box& box, const Shape& shape, std::int64_t mi
     const std::int64_t half = box.left + shape.Width() / 2;
     for (std::int64_t y = first; y < last; ++y) {
         const std::int64_t r = y - box.top;
-        const std::int64_t next = r <= middle ? -1 : 1;
+        const bool leftward = r <= middle;
         const auto pixels = ring.Row(r);
         for (const Span s : {pixels.left, pixels.right}) {
             const std::int64_t from = std::max<std::int64_t>(s.left + box.left, 0);
             const std::int64_t to = std::min<std::int64_t>(s.right + box.left, m_width);
-            std::int64_t step = 0;
-            for (std::int64_t x = from; x < to; ++x) {
-                step = x == from || x == half ? ring.Step(r, x - box.left) : step + next;
-                PlotDashed(x, y, step);
+            for (const Span part : {Span{from, std::min(to, half)}, Span{std::max(from, half), to}}) {
+                if (!part.IsEmpty())
+                    PlotDashedRun(y, part, ring.Step(r, part.left - box.left), leftward);
             }
         }
     }
@@ -345,6 +344,26 @@ void RasterCanvas::PlotDashed(std::int64_t x, std::int64_t y, std::int64_t step)
         Plot(x, y, Word(m_pen.Color()));
     else if (m_brush.Style() == TBrushStyle::bsSolid)
         Plot(x, y, Word(m_brush.Color()));
+}
+
+void RasterCanvas::PlotDashedRun(std::int64_t y, Span run, std::int64_t step, bool leftward)
+{
+    const DashPattern& pattern = PatternOf(m_pen.DrawnStyle());
+    const bool gaps = m_brush.Style() == TBrushStyle::bsSolid;
+    const TPenMode mode = m_pen.Mode();
+    const std::uint32_t pen = Word(m_pen.Color());
+    const std::uint32_t brush = Word(m_brush.Color());
+    const std::span<std::uint32_t> row = Row(y);
+    constexpr std::size_t Period = std::tuple_size_v<DashPattern>;
+    auto at = static_cast<std::size_t>(step) % Period;
+    for (std::int64_t x = run.left; x < run.right; ++x) {
+        std::uint32_t& pixel = row[static_cast<std::size_t>(x)];
+        if (pattern[at])
+            pixel = Mix(mode, pen, pixel);
+        else if (gaps)
+            pixel = Mix(mode, brush, pixel);
+        at = leftward ? (at + Period - 1) % Period : (at + 1) % Period;
+    }
 }
 
 std::int64_t RasterCanvas::ThinSegment(Point from, Point to, std::int64_t phase)
