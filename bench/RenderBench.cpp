@@ -82,7 +82,7 @@ double Seconds()
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// Replays the drawing again and again for half a second at least.
+// Replays the drawing again and again for a tenth of a second at least.
 double RecordsPerSecond(ReplayCanvas& canvas, const drawings::Drawing& d, void (*finish)())
 {
     StillClock clock;
@@ -90,7 +90,7 @@ double RecordsPerSecond(ReplayCanvas& canvas, const drawings::Drawing& d, void (
     std::size_t records = 0;
     const double start = Seconds();
     double elapsed = 0;
-    while (elapsed < 0.5) {
+    while (elapsed < 0.1) {
         PlayAll(engine, d);
         finish();
         records += d.records.size();
@@ -107,8 +107,14 @@ int main()
     for (const drawings::Drawing& d : BenchDrawings()) {
         render::RasterCanvas raster(drawings::CanvasWidth, drawings::CanvasHeight);
         saver::GdiCanvas gdi(drawings::CanvasWidth, drawings::CanvasHeight, POINT{0, 0});
-        const double onRaster = RecordsPerSecond(raster, d, [] {});
-        const double onGdi = RecordsPerSecond(gdi, d, [] { GdiFlush(); });
+        // The best of rounds taken in turn on each canvas, so that a burst
+        // of other work on the machine weighs on neither.
+        double onRaster = 0;
+        double onGdi = 0;
+        for (int round = 0; round < 7; ++round) {
+            onRaster = std::max(onRaster, RecordsPerSecond(raster, d, [] {}));
+            onGdi = std::max(onGdi, RecordsPerSecond(gdi, d, [] { GdiFlush(); }));
+        }
         std::printf("%-20s %14.0f %14.0f %8.2f\n", d.kind.c_str(), onRaster, onGdi, onRaster / onGdi);
     }
     return 0;
