@@ -17,10 +17,10 @@ namespace kritz::render {
 // Shape: a convex shape given row by row from its box's top-left corner,
 // with Width(), Height() and Row(r), the span of row r. Its rows are
 // symmetric about the box's middle column and its middle row, and widen
-// towards the middle row
-// from either end, the empty rows of lost tips outermost; where they widen by
-// two pixels or more per row they never follow a row of the same width, as
-// a digital convex curve's nearest pixels do.
+// towards the middle row from either end, the empty rows of lost tips
+// outermost; where they widen by two pixels or more per row they never
+// follow a row of the same width, as a digital convex curve's nearest
+// pixels do.
 template <class Shape>
 class OutlineRing {
 public:
@@ -120,8 +120,8 @@ private:
         RowRing ring;
         std::int64_t right = 0;
         std::int64_t left = 0;
-        // The steps of the row's last pixel in each half before the walk
-        // enters it.
+        // The step of the first pixel the walk takes in each half of the
+        // row.
         std::int64_t rightStep = 0;
         std::int64_t leftStep = 0;
     };
