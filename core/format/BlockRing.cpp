@@ -3,7 +3,8 @@
 namespace kritz {
 
 BlockRing::BlockRing(std::size_t blocks, std::size_t blockRecords)
-    : m_blocks(blocks, std::vector<DrawRecord>(blockRecords))
+    : m_blockRecords(blockRecords)
+    , m_blocks(blocks)
     , m_filled(blocks)
 {
 }
@@ -14,7 +15,11 @@ std::span<DrawRecord> BlockRing::Free()
     m_changed.wait(lock, [&] { return m_handedOver - m_released < m_blocks.size() || m_abandoned; });
     if (m_abandoned)
         return {};
-    return m_blocks[m_handedOver % m_blocks.size()];
+    // Each block is made when first filled: a short source, or one of
+    // unknown size, never pays for the blocks it does not reach.
+    std::vector<DrawRecord>& block = m_blocks[m_handedOver % m_blocks.size()];
+    block.resize(m_blockRecords);
+    return block;
 }
 
 void BlockRing::Fill(std::size_t records)

@@ -38,6 +38,7 @@ public:
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    std::size_t m_blockRecords;
     std::vector<std::vector<DrawRecord>> m_blocks;
     std::vector<std::size_t> m_filled;  // records in each block
     std::size_t m_handedOver = 0;       // blocks filled so far

@@ -201,23 +201,24 @@ void RasterCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
 template <class Shape>
 void RasterCanvas::DrawShape(const Box& box, const Shape& shape, std::int64_t middle)
 {
-    const auto rows = [&](std::int64_t y) {
-        const Span s = shape.Row(y - box.top);
-        return Span{s.left + box.left, s.right + box.left};
-    };
-    // A dashed ring's pattern depends on every ring pixel before it, so its
-    // work grows with the height; beyond what a record's coordinates reach
-    // the ring is drawn solid to keep that bounded.
-    constexpr std::int64_t MaxDashedHeight = std::int64_t{1} << 17;
-    if (!Dashed() || box.Height() > MaxDashedHeight) {
+    const auto placed = [&](Span s) { return Span{s.left + box.left, s.right + box.left}; };
+    const auto rows = [&](std::int64_t y) { return placed(shape.Row(y - box.top)); };
+    if (!Dashed()) {
         FillShape(box.top, box.bottom, rows, PenDraws() ? Edge::RingOverBrush : Edge::None);
         RedrawRevisited(box, rows);
         return;
     }
-    FillShape(box.top, box.bottom, rows, Edge::None);
-    const OutlineRing ring(shape, middle);
-    const std::int64_t first = std::max<std::int64_t>(box.top, 0);
-    const std::int64_t last = std::min<std::int64_t>(box.bottom, m_height);
+    const Box visible = box.Intersected({0, 0, m_width, m_height});
+    if (visible.IsEmpty())
+        return;
+    const std::int64_t first = visible.top;
+    const std::int64_t last = visible.bottom;
+    // The ring keeps the rows it reads, and the brush takes them from it.
+    const OutlineRing ring(shape, middle, first - box.top, last - box.top);
+    if (m_brush.Style() != TBrushStyle::bsClear) {
+        FillShape(box.top, box.bottom, [&](std::int64_t y) { return placed(ring.ShapeRow(y - box.top)); },
+                  Edge::None);
+    }
     // Within one half of a row the walk takes the pixels one after another,
     // leftward above the middle row and rightward below it.
     const std::int64_t half = box.left + shape.Width() / 2;
@@ -227,32 +228,30 @@ void RasterCanvas::DrawShape(const Box& box, const Shape& shape, std::int64_t mi
     const std::int64_t back = std::max<std::int64_t>(again.left.right - again.left.left, 0);
     for (std::int64_t y = first; y < last; ++y) {
         const std::int64_t r = y - box.top;
-        const std::int64_t next = r <= middle ? -1 : 1;
-        const std::int64_t delay = r <= middle ? 0 : back;
+        const bool leftward = r <= middle;
+        const std::int64_t delay = leftward ? 0 : back;
         const auto pixels = ring.Row(r);
         for (const Span s : {pixels.left, pixels.right}) {
             const std::int64_t from = std::max<std::int64_t>(s.left + box.left, 0);
             const std::int64_t to = std::min<std::int64_t>(s.right + box.left, m_width);
-            std::int64_t step = 0;
-            for (std::int64_t x = from; x < to; ++x) {
-                step = x == from || x == half ? ring.Step(r, x - box.left) + delay : step + next;
-                PlotDashed(x, y, step);
+            for (const Span part : {Span{from, std::min(to, half)}, Span{std::max(from, half), to}}) {
+                if (!part.IsEmpty())
+                    PlotDashedRun(y, part, ring.Step(r, part.left - box.left) + delay, leftward);
             }
         }
     }
-    // The second visits: the left end's follow the row's left end, the
-    // right end's come after the rest of the ring, before where it started.
-    if (again.y >= 0 && again.y < m_height) {
+    // The second visits, rightward: the left end's follow the row's left
+    // end, the right end's come after the rest of the ring, before where it
+    // started.
+    if (again.y >= first && again.y < last) {
         const std::int64_t r = again.y - box.top;
-        const auto below = ring.Row(r + 1);
-        const Span lastRun = below.right.IsEmpty() ? below.left : below.right;
         const auto redraw = [&](Span span, std::int64_t firstStep) {
-            const std::int64_t to = std::min<std::int64_t>(span.right, m_width);
-            for (std::int64_t x = std::max<std::int64_t>(span.left, 0); x < to; ++x)
-                PlotDashed(x, again.y, firstStep + x - span.left);
+            const Span shown{std::max<std::int64_t>(span.left, 0), std::min<std::int64_t>(span.right, m_width)};
+            if (!shown.IsEmpty())
+                PlotDashedRun(again.y, shown, firstStep + shown.left - span.left, false);
         };
         redraw(again.left, ring.Step(r, again.left.left - 1 - box.left) + 1);
-        redraw(again.right, ring.Step(r + 1, lastRun.right - 1) + 1 + back);
+        redraw(again.right, ring.Length() + back);
     }
     Touch(box);
 }
@@ -397,6 +396,26 @@ void RasterCanvas::PlotDashed(std::int64_t x, std::int64_t y, std::int64_t step)
         Plot(x, y, Word(m_pen.Color()));
     else if (m_brush.Style() == TBrushStyle::bsSolid)
         Plot(x, y, Word(m_brush.Color()));
+}
+
+void RasterCanvas::PlotDashedRun(std::int64_t y, Span run, std::int64_t step, bool leftward)
+{
+    const DashPattern& pattern = PatternOf(m_pen.DrawnStyle());
+    const bool gaps = m_brush.Style() == TBrushStyle::bsSolid;
+    const TPenMode mode = m_pen.Mode();
+    const std::uint32_t pen = Word(m_pen.Color());
+    const std::uint32_t brush = Word(m_brush.Color());
+    const std::span<std::uint32_t> row = Row(y);
+    constexpr std::size_t Period = std::tuple_size_v<DashPattern>;
+    auto at = static_cast<std::size_t>(step) % Period;
+    for (std::int64_t x = run.left; x < run.right; ++x) {
+        std::uint32_t& pixel = row[static_cast<std::size_t>(x)];
+        if (pattern[at])
+            pixel = Mix(mode, pen, pixel);
+        else if (gaps)
+            pixel = Mix(mode, brush, pixel);
+        at = leftward ? (at + Period - 1) % Period : (at + 1) % Period;
+    }
 }
 
 std::int64_t RasterCanvas::ThinSegment(Point from, Point to, std::int64_t phase)

@@ -60,6 +60,10 @@ private:
     void BrushSpan(std::int64_t y, Span span, TPenMode mode);
     // Pixel (x, y) at `step` along a dashed pen's pattern.
     void PlotDashed(std::int64_t x, std::int64_t y, std::int64_t step);
+    // The pixels of `run` on row y (on the canvas) along the pattern, the
+    // first at `step`, each next one step on, or back where `leftward`: a
+    // ring's walk takes a row's pixels right to left above its middle row.
+    void PlotDashedRun(std::int64_t y, Span run, std::int64_t step, bool leftward);
     // A 1-pixel line whose dash pattern starts `phase` steps in; returns
     // its steps, so that an outline's pattern runs on.
     std::int64_t ThinSegment(Point from, Point to, std::int64_t phase);

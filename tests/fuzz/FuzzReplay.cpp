@@ -97,7 +97,9 @@ private:
     }
 
     CheckingCanvas m_checking;
-    render::RasterCanvas m_raster{160, 120};
+    // Small: clipping takes the same paths at any size, and pixels drawn
+    // are most of what a run costs.
+    render::RasterCanvas m_raster{64, 48};
 };
 
 class FakeClock final : public ReplayClock {

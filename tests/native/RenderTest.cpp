@@ -387,7 +387,7 @@ TEST(OutlineRing, StepsFollowTheAngleAroundTheCentre)
     for (std::int64_t w = 3; w <= 40; ++w) {
         for (std::int64_t h = 3; h <= 40; ++h) {
             const EllipseSpans ellipse(w, h);
-            const OutlineRing ring(ellipse, (h - 1) / 2);
+            const OutlineRing ring(ellipse, (h - 1) / 2, 0, h);
             struct Pixel {
                 double angle;
                 std::int64_t x, step;
@@ -409,6 +409,111 @@ TEST(OutlineRing, StepsFollowTheAngleAroundTheCentre)
             for (std::size_t i = 0; i < pixels.size(); ++i)
                 ASSERT_EQ(pixels[i].step, static_cast<std::int64_t>(i)) << w << "x" << h << " at x " << pixels[i].x;
         }
+    }
+}
+
+// The ring walked pixel by pixel in the order OutlineRing documents, each
+// row's pixels by the inside rule: the slow reference for its steps. Each
+// row keeps its ring pixels as (x, step), left to right.
+std::vector<std::vector<std::pair<std::int64_t, std::int64_t>>> WalkedRing(const EllipseSpans& shape,
+                                                                           std::int64_t middle)
+{
+    const std::int64_t w = shape.Width(), h = shape.Height(), half = w / 2;
+    std::vector<std::vector<std::int64_t>> xs(static_cast<std::size_t>(h));
+    for (std::int64_t r = 0; r < h; ++r) {
+        const Span row = shape.Row(r);
+        const Span above = r > 0 ? shape.Row(r - 1) : Span{};
+        const Span below = r + 1 < h ? shape.Row(r + 1) : Span{};
+        const auto inside = [&](std::int64_t x) {
+            return x > row.left && x + 1 < row.right && x >= above.left && x < above.right && x >= below.left &&
+                   x < below.right;
+        };
+        // From each end up to the first pixel inside.
+        auto& ring = xs[static_cast<std::size_t>(r)];
+        std::int64_t x = row.left;
+        for (; x < row.right && !inside(x); ++x)
+            ring.push_back(x);
+        const auto leftPart = static_cast<std::ptrdiff_t>(ring.size());
+        for (std::int64_t end = row.right - 1; end > x && !inside(end); --end)
+            ring.push_back(end);
+        std::reverse(ring.begin() + leftPart, ring.end());
+    }
+    std::vector<std::vector<std::pair<std::int64_t, std::int64_t>>> ring(static_cast<std::size_t>(h));
+    std::int64_t step = 0;
+    const auto walk = [&](std::int64_t r, bool right, bool leftward) {
+        auto row = xs[static_cast<std::size_t>(r)];
+        if (leftward)
+            std::reverse(row.begin(), row.end());
+        for (const std::int64_t x : row) {
+            if ((x >= half) == right)
+                ring[static_cast<std::size_t>(r)].push_back({x, step++});
+        }
+    };
+    for (std::int64_t r = middle; r >= 0; --r)
+        walk(r, true, true);
+    for (std::int64_t r = 0; r <= middle; ++r)
+        walk(r, false, true);
+    for (std::int64_t r = middle + 1; r < h; ++r)
+        walk(r, false, false);
+    for (std::int64_t r = h - 1; r > middle; --r)
+        walk(r, true, false);
+    for (auto& row : ring)
+        std::sort(row.begin(), row.end());
+    return ring;
+}
+
+// A ring made for a few rows, as a canvas makes it for the rows it shows,
+// counts the rows it does not visit without walking them: every pixel of
+// its rows gets the step of the walk over every pixel, for ellipses of every
+// small size and huge, thin, flat and round ones, from a window of one row
+// anywhere and of a few rows across the middle.
+TEST(OutlineRing, WindowGivesEveryPixelTheStepOfTheWholeWalk)
+{
+    const auto check = [](std::int64_t w, std::int64_t h, const std::vector<std::int64_t>& windowStarts,
+                          std::int64_t windowRows) {
+        const EllipseSpans ellipse(w, h);
+        const std::int64_t middle = (h - 1) / 2;
+        const auto walked = WalkedRing(ellipse, middle);
+        for (const std::int64_t first : windowStarts) {
+            const std::int64_t last = std::min(first + windowRows, h);
+            const OutlineRing ring(ellipse, middle, first, last);
+            for (std::int64_t r = first; r < last; ++r) {
+                const auto& want = walked[static_cast<std::size_t>(r)];
+                const auto row = ring.Row(r);
+                ASSERT_EQ((row.left.right - row.left.left) + std::max<std::int64_t>(0, row.right.right - row.right.left),
+                          static_cast<std::int64_t>(want.size()))
+                    << w << "x" << h << " row " << r;
+                for (const auto& [x, step] : want) {
+                    ASSERT_TRUE((x >= row.left.left && x < row.left.right) || (x >= row.right.left && x < row.right.right))
+                        << w << "x" << h << " row " << r << " x " << x;
+                    ASSERT_EQ(ring.Step(r, x), step) << w << "x" << h << " window from " << first << ", row " << r
+                                                     << " x " << x;
+                }
+            }
+        }
+    };
+    for (std::int64_t w = 1; w <= 34; ++w) {
+        for (std::int64_t h = 1; h <= 34; ++h) {
+            std::vector<std::int64_t> every(static_cast<std::size_t>(h));
+            for (std::int64_t r = 0; r < h; ++r)
+                every[static_cast<std::size_t>(r)] = r;
+            check(w, h, every, 1);
+        }
+    }
+    const std::pair<std::int64_t, std::int64_t> large[] = {
+        {65535, 65535}, {63000, 63000}, {65535, 3}, {3, 65535}, {4, 65535}, {2, 40000}, {1, 30000},
+        {800, 65535}, {65535, 800}, {20001, 60000}, {257, 129}, {1000, 999}, {31, 5000}, {5000, 31},
+    };
+    for (const auto& [w, h] : large) {
+        const std::int64_t middle = (h - 1) / 2;
+        std::vector<std::int64_t> starts{0, h - 1, middle - 2, middle + 1};
+        for (std::int64_t k = 1; k < 16; ++k)
+            starts.push_back(h * k / 16);
+        for (std::int64_t r = 1; r < 64; r += 3)
+            starts.push_back(r);
+        starts.erase(std::remove_if(starts.begin(), starts.end(), [&](std::int64_t r) { return r < 0 || r >= h; }),
+                     starts.end());
+        check(w, h, starts, 5);
     }
 }
 
@@ -479,6 +584,46 @@ TEST(OutlineRing, DashedRoundRectMatchesGdi)
         EXPECT_EQ(edge(c.width, [&](std::int32_t x) { return canvas.Pixel(x, c.height - 1); }), c.bottom);
         EXPECT_EQ(edge(c.height, [&](std::int32_t y) { return canvas.Pixel(0, y); }), c.left);
         EXPECT_EQ(edge(c.height, [&](std::int32_t y) { return canvas.Pixel(c.width - 1, y); }), c.right);
+    }
+}
+
+// A dashed rounded rectangle on a canvas that shows one band of its rows
+// draws exactly those rows of the whole, where the rows above and below are
+// counted without being walked: for many sizes and corners, each band of
+// three rows in turn, with a brush under the gaps.
+TEST(OutlineRing, DashedRoundRectBandMatchesTheWhole)
+{
+    TPen pen;
+    pen.SetColor(0x0000FF);
+    TBrush brush;
+    brush.SetColor(0x00FF00);
+    for (const TPenStyle style : {TPenStyle::psDash, TPenStyle::psDashDotDot}) {
+        pen.SetStyle(style);
+        for (std::int32_t w = 3; w <= 43; w += 4) {
+            for (std::int32_t h = 3; h <= 43; h += 5) {
+                for (const std::int32_t cw : {3, 4, w / 2, w - 1, w}) {
+                    for (const std::int32_t ch : {3, 6, h / 3, h - 2, h}) {
+                        RasterCanvas whole(w, h);
+                        whole.SetPen(pen);
+                        whole.SetBrush(brush);
+                        whole.RoundRect(0, 0, w, h, cw, ch);
+                        for (std::int32_t top = 0; top < h; top += 3) {
+                            RasterCanvas band(w, 3);
+                            band.SetPen(pen);
+                            band.SetBrush(brush);
+                            band.RoundRect(0, -top, w, h - top, cw, ch);
+                            for (std::int32_t y = top; y < std::min(top + 3, h); ++y) {
+                                for (std::int32_t x = 0; x < w; ++x) {
+                                    ASSERT_EQ(band.Pixel(x, y - top), whole.Pixel(x, y))
+                                        << w << "x" << h << " corner " << cw << "x" << ch << " at (" << x << ", " << y
+                                        << ")";
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
     }
 }
 

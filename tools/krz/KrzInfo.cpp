@@ -88,7 +88,7 @@ bool SumUpOnTwoThreads(RecordReader& reader, InfoStats& stats)
 
 }
 
-InfoStats::InfoStats() : m_counts(KindCount)
+InfoStats::InfoStats()
 {
     for (std::size_t action = 0; action < m_layouts.size(); ++action)
         m_layouts[action] = LayoutOf(ActionId(action));
@@ -114,7 +114,10 @@ void InfoStats::AddChunk(std::span<const DrawRecord> records)
         std::uint32_t end = begin + 1;
         while (end < records.size() && records[end].Kind() == first.Kind())
             ++end;
-        m_counts[first.Kind()] += end - begin;
+        auto& counts = m_counts[static_cast<std::uint8_t>(first.Group())];
+        if (!counts)
+            counts = std::make_unique<std::array<std::uint64_t, 256>>();
+        (*counts)[static_cast<std::uint8_t>(first.Action())] += end - begin;
         m_runsByLayout[static_cast<std::size_t>(m_layouts[static_cast<std::uint8_t>(first.Action())])].push_back({begin, end});
         begin = end;
     }
@@ -136,14 +139,17 @@ void InfoStats::Print(std::ostream& out, std::size_t trailingBytes) const
     out << "records: " << m_records << '\n';
     out << "trailing bytes ignored: " << trailingBytes << '\n';
     out << "records by kind:\n";
-    for (std::size_t kind = 0; kind < KindCount; ++kind) {
-        if (m_counts[kind] == 0)
+    for (unsigned group = 0; group < m_counts.size(); ++group) {
+        if (!m_counts[group])
             continue;
-        const unsigned group = static_cast<unsigned>(kind / 256);
-        const unsigned action = static_cast<unsigned>(kind % 256);
-        const PairInfo* info = FindPair(GroupId(group), ActionId(action));
-        out << "  " << (info ? info->name : "unknown") << " (group " << group << ", action " << action
-            << "): " << m_counts[kind] << '\n';
+        const auto& counts = *m_counts[group];
+        for (unsigned action = 0; action < counts.size(); ++action) {
+            if (counts[action] == 0)
+                continue;
+            const PairInfo* info = FindPair(GroupId(group), ActionId(action));
+            out << "  " << (info ? info->name : "unknown") << " (group " << group << ", action " << action
+                << "): " << counts[action] << '\n';
+        }
     }
     if (m_x.Empty())
         out << "bounding box: none\n";

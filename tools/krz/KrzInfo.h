@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -57,7 +58,9 @@ private:
 
     std::array<Layout, 256> m_layouts;                         // by action
     std::array<std::vector<Run>, LayoutCount> m_runsByLayout;  // of a chunk
-    std::vector<std::uint64_t> m_counts;                       // by kind
+    // By group and action: a table of the 256 actions for each group met,
+    // as a file holds records of few groups.
+    std::array<std::unique_ptr<std::array<std::uint64_t, 256>>, 256> m_counts;
     std::uint64_t m_records = 0;
     Extent m_x, m_y;
     PassCounter m_pass;
