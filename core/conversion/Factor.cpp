@@ -1,4 +1,5 @@
 #include "Factor.h"
+#include "Int128.h"
 
 #include <bit>
 
@@ -6,12 +7,9 @@ namespace kritz {
 
 namespace {
 
-// g++ and clang offer a 128-bit integer on every 64-bit target we build for.
-__extension__ typedef unsigned __int128 Wide;
+constexpr Uint128 One = 1;
 
-constexpr Wide One = 1;
-
-int BitLength(Wide x)
+int BitLength(Uint128 x)
 {
     const auto high = static_cast<std::uint64_t>(x >> 64);
     if (high != 0)
@@ -24,7 +22,7 @@ std::uint64_t Magnitude(std::int32_t v)
     return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
 }
 
-Wide HalfLess1(int shift)
+Uint128 HalfLess1(int shift)
 {
     return (One << (shift - 1)) - 1;
 }
@@ -53,10 +51,10 @@ Factor Factor::Ratio(std::int32_t numerator, std::int32_t denominator)
     // of 2^(length(a) - length(b)), so one correction step is enough. The
     // shifted dividend has at most 96 bits.
     int shift = 63 - BitLength(a) + BitLength(b);
-    Wide quotient = (Wide{a} << shift) / b;
+    Uint128 quotient = (Uint128{a} << shift) / b;
     if (quotient < (One << 63))
-        quotient = (Wide{a} << ++shift) / b;
-    const Wide remainder = (Wide{a} << shift) - quotient * b;
+        quotient = (Uint128{a} << ++shift) / b;
+    const Uint128 remainder = (Uint128{a} << shift) - quotient * b;
 
     // 64-bit significand, ties to even.
     if (2 * remainder > b || (2 * remainder == b && (quotient & 1) != 0))
@@ -68,7 +66,7 @@ Factor Factor::Ratio(std::int32_t numerator, std::int32_t denominator)
 
     // 40-bit significand: the first dropped bit is added to the kept ones.
     constexpr int dropped = 64 - SignificandBits;
-    Wide kept = (quotient >> dropped) + ((quotient >> (dropped - 1)) & 1);
+    Uint128 kept = (quotient >> dropped) + ((quotient >> (dropped - 1)) & 1);
     int exponent = dropped - shift;
     if (kept == (One << SignificandBits)) {
         kept = One << (SignificandBits - 1);
@@ -83,7 +81,7 @@ std::int64_t Factor::WideProduct(std::int32_t value) const
         return 0;
 
     // The exact product has at most 32 + 40 bits; round it to 64 first.
-    Wide product = Wide{Magnitude(value)} * m_significand;
+    Uint128 product = Uint128{Magnitude(value)} * m_significand;
     int exponent = m_exponent;
     const int excess = BitLength(product) - 64;
     if (excess > 0) {

@@ -1,4 +1,5 @@
 #include "EllipseSpans.h"
+#include "Int128.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +9,8 @@ namespace kritz::render {
 namespace {
 
 // Division by a positive number, rounding towards minus infinity.
-template <class Wide>
-Wide FloorDiv(Wide n, Wide d)
+template <class Int>
+Int FloorDiv(Int n, Int d)
 {
     return n / d - (n % d != 0 && n < 0);
 }
@@ -34,9 +35,9 @@ EllipseSpans::EllipseSpans(std::int64_t width, std::int64_t height)
     , m_height(height)
     , m_a(width - 1)
     , m_b(height - 1)
-    , m_a2(Wide(m_a) * m_a)
-    , m_b2(Wide(m_b) * m_b)
-    , m_keepLimit(FloorDiv<Wide>(2 * m_b2 * (1 - m_a) - m_a2 * (m_b & 1) - 1, 4))
+    , m_a2(Int128(m_a) * m_a)
+    , m_b2(Int128(m_b) * m_b)
+    , m_keepLimit(FloorDiv<Int128>(2 * m_b2 * (1 - m_a) - m_a2 * (m_b & 1) - 1, 4))
     , m_lastColumn(m_a - width / 2)
 {
 }
@@ -44,14 +45,14 @@ EllipseSpans::EllipseSpans(std::int64_t width, std::int64_t height)
 bool EllipseSpans::StepsOut(std::int64_t i, std::int64_t j) const
 {
     const std::int64_t p = m_b & 1;
-    const Wide q = m_b2 * (Wide(i) * (i + 2 - m_a)) + m_b2 * (1 - m_a) + m_a2 * (1 + p) + m_a2 * (Wide(j) * (j + 2 + p));
-    return q <= m_a2 * (2 + p + 4 * Wide(j)) / 4;
+    const Int128 q = m_b2 * (Int128(i) * (i + 2 - m_a)) + m_b2 * (1 - m_a) + m_a2 * (1 + p) + m_a2 * (Int128(j) * (j + 2 + p));
+    return q <= m_a2 * (2 + p + 4 * Int128(j)) / 4;
 }
 
 bool EllipseSpans::KeepsColumn(std::int64_t i, std::int64_t j) const
 {
     const std::int64_t p = m_b & 1;
-    const Wide r = m_b2 * (Wide(i) * (i + 1 - m_a)) + m_b2 * (1 - m_a) + m_a2 * (1 + p) + m_a2 * (Wide(j) * (j + 2 + p));
+    const Int128 r = m_b2 * (Int128(i) * (i + 1 - m_a)) + m_b2 * (1 - m_a) + m_a2 * (1 + p) + m_a2 * (Int128(j) * (j + 2 + p));
     return r <= m_keepLimit;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Geometry.h"
+#include "Int128.h"
 
 #include <array>
 #include <cstdint>
@@ -34,18 +35,16 @@ private:
     // middle.
     std::int64_t Entry(std::int64_t j) const;
 
-    // The walk's error terms reach about 2^126 for a box 2^32 pixels large.
-    __extension__ using Wide = __int128;
-
     std::int64_t m_width;
     std::int64_t m_height;
     std::int64_t m_a;
     std::int64_t m_b;
-    Wide m_a2;
-    Wide m_b2;
+    // The walk's error terms reach about 2^126 for a box 2^32 pixels large.
+    Int128 m_a2;
+    Int128 m_b2;
     // The right-hand side of the test for keeping the column, the same on
     // every row.
-    Wide m_keepLimit;
+    Int128 m_keepLimit;
     // The most columns the walk steps in before it passes the middle.
     std::int64_t m_lastColumn;
     // Shapes ask for each row with its neighbours, so a row comes up to

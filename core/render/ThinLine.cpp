@@ -1,4 +1,5 @@
 #include "ThinLine.h"
+#include "Int128.h"
 
 #include <cstdlib>
 
@@ -6,11 +7,9 @@ namespace kritz::render {
 
 namespace {
 
-__extension__ using Wide = __int128;
-
 // Floor and ceiling of a / b for b > 0.
-Wide FloorDiv(Wide a, Wide b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-Wide CeilDiv(Wide a, Wide b) { return -FloorDiv(-a, b); }
+Int128 FloorDiv(Int128 a, Int128 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+Int128 CeilDiv(Int128 a, Int128 b) { return -FloorDiv(-a, b); }
 
 }
 
@@ -35,14 +34,14 @@ std::int64_t ThinLine::MinorOffset(std::int64_t i) const
 {
     if (m_minorLength == 0)
         return 0;
-    const Wide numerator = Wide{2} * m_minorLength * i + m_majorLength - m_tie;
-    return static_cast<std::int64_t>(FloorDiv(numerator, Wide{2} * m_majorLength));
+    const Int128 numerator = Int128{2} * m_minorLength * i + m_majorLength - m_tie;
+    return static_cast<std::int64_t>(FloorDiv(numerator, Int128{2} * m_majorLength));
 }
 
 std::int64_t ThinLine::ErrorAt(std::int64_t i) const
 {
-    const Wide numerator = Wide{2} * m_minorLength * i + m_majorLength - m_tie;
-    return static_cast<std::int64_t>(numerator - FloorDiv(numerator, Wide{2} * m_majorLength) * 2 * m_majorLength);
+    const Int128 numerator = Int128{2} * m_minorLength * i + m_majorLength - m_tie;
+    return static_cast<std::int64_t>(numerator - FloorDiv(numerator, Int128{2} * m_majorLength) * 2 * m_majorLength);
 }
 
 Point ThinLine::At(std::int64_t i) const
@@ -64,26 +63,26 @@ ThinLine::StepRange ThinLine::StepsInside(const Box& clip) const
     const std::int64_t minorHi = (m_xMajor ? clip.bottom : clip.right) - 1;
 
     // Steps whose major coordinate is inside.
-    Wide first = 0;
-    Wide last = m_majorLength - 1;
+    Int128 first = 0;
+    Int128 last = m_majorLength - 1;
     if (m_majorSign > 0) {
-        first = std::max<Wide>(first, Wide{majorLo} - majorStart);
-        last = std::min<Wide>(last, Wide{majorHi} - majorStart);
+        first = std::max<Int128>(first, Int128{majorLo} - majorStart);
+        last = std::min<Int128>(last, Int128{majorHi} - majorStart);
     } else {
-        first = std::max<Wide>(first, Wide{majorStart} - majorHi);
-        last = std::min<Wide>(last, Wide{majorStart} - majorLo);
+        first = std::max<Int128>(first, Int128{majorStart} - majorHi);
+        last = std::min<Int128>(last, Int128{majorStart} - majorLo);
     }
     // The minor offset k must lie in [kLo, kHi]; it never decreases with i.
-    const Wide kLo = m_minorSign > 0 ? Wide{minorLo} - minorStart : Wide{minorStart} - minorHi;
-    const Wide kHi = m_minorSign > 0 ? Wide{minorHi} - minorStart : Wide{minorStart} - minorLo;
+    const Int128 kLo = m_minorSign > 0 ? Int128{minorLo} - minorStart : Int128{minorStart} - minorHi;
+    const Int128 kHi = m_minorSign > 0 ? Int128{minorHi} - minorStart : Int128{minorStart} - minorLo;
     if (m_minorLength == 0) {
         if (kLo > 0 || kHi < 0)
             return {};
     } else {
         // k(i) >= kLo  <=>  2 * minor * i + major - tie >= 2 * major * kLo
         // k(i) <= kHi  <=>  2 * minor * i + major - tie <  2 * major * (kHi + 1)
-        const Wide twiceMinor = Wide{2} * m_minorLength;
-        const Wide twiceMajor = Wide{2} * m_majorLength;
+        const Int128 twiceMinor = Int128{2} * m_minorLength;
+        const Int128 twiceMajor = Int128{2} * m_majorLength;
         first = std::max(first, CeilDiv(twiceMajor * kLo - m_majorLength + m_tie, twiceMinor));
         last = std::min(last, FloorDiv(twiceMajor * (kHi + 1) - m_majorLength + m_tie - 1, twiceMinor));
     }

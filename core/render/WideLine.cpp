@@ -1,4 +1,5 @@
 #include "WideLine.h"
+#include "Int128.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,20 +8,17 @@ namespace kritz::render {
 
 namespace {
 
-__extension__ using Wide = __int128;
-__extension__ using UWide = unsigned __int128;
-
 // The smallest whole number not below num / den, for den > 0.
-std::int64_t CeilDiv(Wide num, Wide den)
+std::int64_t CeilDiv(Int128 num, Int128 den)
 {
-    const Wide q = num / den;
+    const Int128 q = num / den;
     return static_cast<std::int64_t>(q + ((num % den) > 0 ? 1 : 0));
 }
 
 // The largest whole number whose square is at most v.
-std::int64_t FloorSqrt(UWide v)
+std::int64_t FloorSqrt(Uint128 v)
 {
-    auto root = static_cast<UWide>(std::sqrt(static_cast<double>(v)));
+    auto root = static_cast<Uint128>(std::sqrt(static_cast<double>(v)));
     while (root * root > v)
         --root;
     while ((root + 1) * (root + 1) <= v)
@@ -37,11 +35,11 @@ struct Offsets {
     std::int64_t near = 0;
     std::int64_t far = 0;
 };
-Offsets SlantedOffsets(std::int64_t width, std::int64_t along, std::int64_t sign, UWide lengthSquared)
+Offsets SlantedOffsets(std::int64_t width, std::int64_t along, std::int64_t sign, Uint128 lengthSquared)
 {
     // floor(2|c|) of the component c; halving it gives floor(|c|), and
     // halving it plus one the nearest whole number, halves up.
-    const UWide scaled = UWide(width) * UWide(width) * UWide(along) * UWide(along);
+    const Uint128 scaled = Uint128(width) * Uint128(width) * Uint128(along) * Uint128(along);
     const std::int64_t twice = FloorSqrt(scaled / lengthSquared);
     return {sign * ((twice + 1) / 2), -sign * (twice / 2 + 1)};
 }
@@ -80,7 +78,7 @@ WideLine::WideLine(Point from, Point to, std::int64_t width)
         far.x = width - half;
     } else {
         // The normal (-dy, dx) / length: leftwards, as the line runs down.
-        const UWide lengthSquared = UWide(Wide(dx) * dx) + UWide(Wide(dy) * dy);
+        const Uint128 lengthSquared = Uint128(Int128(dx) * dx) + Uint128(Int128(dy) * dy);
         const Offsets x = SlantedOffsets(width, dy, -1, lengthSquared);
         const Offsets y = SlantedOffsets(width, dx < 0 ? -dx : dx, dx < 0 ? -1 : 1, lengthSquared);
         near = {x.near, y.near};
@@ -124,7 +122,7 @@ Span WideLine::BodyRow(std::int64_t y) const
             continue;
         // x = a.x + (y - a.y)(b.x - a.x) / (b.y - a.y), rounded up.
         const std::int64_t x =
-            CeilDiv(Wide(a.x) * (b.y - a.y) + Wide(y - a.y) * (b.x - a.x), Wide(b.y - a.y));
+            CeilDiv(Int128(a.x) * (b.y - a.y) + Int128(y - a.y) * (b.x - a.x), Int128(b.y - a.y));
         left = crossings == 0 ? x : std::min(left, x);
         right = crossings == 0 ? x : std::max(right, x);
         ++crossings;

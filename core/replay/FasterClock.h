@@ -4,6 +4,7 @@
 
 #include "ReplayEngine.h"
 #include "Speed.h"
+#include "Int128.h"
 
 #include <cstdint>
 
@@ -32,22 +33,21 @@ public:
             return ReplayEngine::Idle;
         const std::int64_t elapsed = m_base.NowMs() - m_start;
         // The first base moment at which this clock reads the target.
-        const Wide target = Wide{At(elapsed)} + ms;
-        const Wide wake = (target * m_speed.den + m_speed.num - 1) / m_speed.num;
-        if (wake > Wide{1'000'000'000'000'000})
+        const Int128 target = Int128{At(elapsed)} + ms;
+        const Int128 wake = (target * m_speed.den + m_speed.num - 1) / m_speed.num;
+        if (wake > Int128{1'000'000'000'000'000})
             return ReplayEngine::Idle;
         return wake > elapsed ? static_cast<std::int64_t>(wake) - elapsed : 0;
     }
 
 private:
-    __extension__ using Wide = __int128;
 
     // The product exact in 128 bits; the quotient fits for any pace a
     // program allows.
     std::int64_t At(std::int64_t baseElapsed) const
     {
-        const Wide scaled = Wide{baseElapsed} * m_speed.num;
-        const Wide den = m_speed.den;
+        const Int128 scaled = Int128{baseElapsed} * m_speed.num;
+        const Int128 den = m_speed.den;
         // Floored, also before the start.
         return static_cast<std::int64_t>(scaled >= 0 ? scaled / den : -((-scaled + den - 1) / den));
     }

@@ -1,6 +1,7 @@
 #include "Speed.h"
 
 #include "Text.h"
+#include "Int128.h"
 
 #include <numeric>
 
@@ -47,8 +48,7 @@ std::optional<Speed> ParseSpeed(std::string_view text)
     // numerator must then fit in 64.
     if (digits == 0 || exponent > 19)
         return std::nullopt;
-    __extension__ using Wide = unsigned __int128;
-    Wide num = digits;
+    Uint128 num = digits;
     std::uint64_t den = 1;
     for (; exponent > 0; --exponent)
         num *= 10;

@@ -2,6 +2,8 @@
 // and the one way the programs read it from a command line.
 #pragma once
 
+#include "Int128.h"
+
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -20,8 +22,7 @@ struct Speed {
     friend bool operator==(Speed a, Speed b) { return (a <=> b) == 0; }
     friend std::strong_ordering operator<=>(Speed a, Speed b)
     {
-        __extension__ using Wide = unsigned __int128;
-        return Wide{a.num} * b.den <=> Wide{b.num} * a.den;
+        return Uint128{a.num} * b.den <=> Uint128{b.num} * a.den;
     }
 };
 

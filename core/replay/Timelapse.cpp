@@ -1,12 +1,7 @@
 #include "Timelapse.h"
+#include "Int128.h"
 
 namespace kritz {
-
-namespace {
-
-__extension__ using Wide = unsigned __int128;
-
-}
 
 TimelapsePlan::TimelapsePlan(std::uint64_t passMs, std::uint32_t fps, Speed speed, std::uint64_t showResultMs,
                              std::uint64_t holdEndMs)
@@ -19,14 +14,14 @@ TimelapsePlan::TimelapsePlan(std::uint64_t passMs, std::uint32_t fps, Speed spee
     // would clear the screen: k * 1000 * num < passMs * fps * den. The
     // product passMs * fps fits in 72 bits, so only its product with den can
     // leave 128 bits, and then the count is beyond any 64-bit one.
-    const Wide passFps = Wide{passMs} * fps;
-    const Wide unit = Wide{1000} * speed.num;
-    if (passFps > ~Wide{0} / speed.den) {
+    const Uint128 passFps = Uint128{passMs} * fps;
+    const Uint128 unit = Uint128{1000} * speed.num;
+    if (passFps > ~Uint128{0} / speed.den) {
         m_replayFrames = Unbounded;
         return;
     }
-    const Wide product = passFps * speed.den;
-    const Wide frames = product / unit + (product % unit != 0);
+    const Uint128 product = passFps * speed.den;
+    const Uint128 frames = product / unit + (product % unit != 0);
     m_replayFrames = frames >= Unbounded ? Unbounded : static_cast<std::uint64_t>(frames);
 }
 
@@ -38,7 +33,7 @@ std::uint64_t TimelapsePlan::Frames() const
 
 std::uint64_t TimelapsePlan::MomentMs(std::uint64_t k) const
 {
-    return static_cast<std::uint64_t>(Wide{k} * 1000 * m_speed.num / (Wide{m_fps} * m_speed.den));
+    return static_cast<std::uint64_t>(Uint128{k} * 1000 * m_speed.num / (Uint128{m_fps} * m_speed.den));
 }
 
 std::uint64_t TimelapsePlan::FramesOf(std::uint64_t ms, std::uint32_t fps)

@@ -1,4 +1,5 @@
 #include "SettingsRules.h"
+#include "Int128.h"
 
 #include <system_error>
 
@@ -127,8 +128,7 @@ std::string SpeedText(Speed speed)
     constexpr int MaxDecimals = 18;
     std::string text = std::to_string(speed.num / speed.den);
     // Long division, in 128 bits: the remainder times ten may pass 64 bits.
-    __extension__ using Wide = unsigned __int128;
-    Wide rest = speed.num % speed.den;
+    Uint128 rest = speed.num % speed.den;
     if (rest != 0)
         text += '.';
     for (int i = 0; i < MaxDecimals && rest != 0; ++i) {
