@@ -156,8 +156,9 @@ std::vector<Drawing> GeneratedDrawings(std::uint32_t seed)
         else
             g.Stroke(out);
     }));
-    // Every dash style in turn, with no brush, so that only the walk of the
-    // outline shows; the record's corner sizes pair its coordinates, so the
+    // Every dash style in turn; the colours that follow make the brush
+    // solid, and its colour fills the gaps, so the walk of the outline
+    // shows in both colours. The record's corner sizes pair its coordinates, so the
     // box is placed to give a corner of each size.
     all.push_back(Make("dashed round rects", seed + 12, 600, [](Generator& g, std::vector<DrawRecord>& out) {
         const int style = 1 + static_cast<int>(out.size() / 3 % 4);
