@@ -45,6 +45,17 @@ public:
             .Set(BoxLayout{static_cast<std::int16_t>(top), static_cast<std::int16_t>(left),
                            static_cast<std::int16_t>(bottom), static_cast<std::int16_t>(right)});
     }
+    // An ellipse `thin` pixels across and `length` long, tall or flat,
+    // starting on or just off the canvas.
+    DrawRecord ThinEllipse(int thin, int length)
+    {
+        const bool tall = OneIn(2);
+        const int left = Between(-4, CanvasWidth - 4), top = Between(-4, CanvasHeight - 4);
+        const int right = left + (tall ? thin : length), bottom = top + (tall ? length : thin);
+        return DrawRecord(grShape, acEllipse)
+            .Set(BoxLayout{static_cast<std::int16_t>(top), static_cast<std::int16_t>(left),
+                           static_cast<std::int16_t>(bottom), static_cast<std::int16_t>(right)});
+    }
     DrawRecord Line() { return DrawRecord(grShape, acLine).Set(LineLayout{X(), Y(), X(), Y()}); }
     // A hand-drawn stroke: a start and short steps from there.
     void Stroke(std::vector<DrawRecord>& out)
@@ -177,12 +188,7 @@ std::vector<Drawing> GeneratedDrawings(std::uint32_t seed)
         out.push_back(g.Modes(4, 0, g.OneIn(2) ? 1 : 0));
         out.push_back(g.Colors());
         const int thin = g.Between(1, 8), length = g.OneIn(2) ? g.Between(1, 8) : g.Between(9, 470);
-        const bool tall = g.OneIn(2);
-        const int left = g.Between(-4, CanvasWidth - 4), top = g.Between(-4, CanvasHeight - 4);
-        const int right = left + (tall ? thin : length), bottom = top + (tall ? length : thin);
-        out.push_back(DrawRecord(grShape, acEllipse)
-                          .Set(BoxLayout{static_cast<std::int16_t>(top), static_cast<std::int16_t>(left),
-                                         static_cast<std::int16_t>(bottom), static_cast<std::int16_t>(right)}));
+        out.push_back(g.ThinEllipse(thin, length));
     }));
     // Ellipses 1 to 8 rows high or columns wide under every mix mode in
     // turn, solid or dashed, where a pixel the outline draws twice shows.
@@ -191,12 +197,7 @@ std::vector<Drawing> GeneratedDrawings(std::uint32_t seed)
         out.push_back(g.Modes(mode, g.OneIn(2) ? 0 : g.Between(1, 4), g.OneIn(2) ? 1 : 0));
         out.push_back(g.Colors());
         const int thin = g.Between(1, 8), length = g.OneIn(8) ? g.Between(301, 32000) : g.Between(9, 300);
-        const bool tall = g.OneIn(2);
-        const int left = g.Between(-4, CanvasWidth - 4), top = g.Between(-4, CanvasHeight - 4);
-        const int right = left + (tall ? thin : length), bottom = top + (tall ? length : thin);
-        out.push_back(DrawRecord(grShape, acEllipse)
-                          .Set(BoxLayout{static_cast<std::int16_t>(top), static_cast<std::int16_t>(left),
-                                         static_cast<std::int16_t>(bottom), static_cast<std::int16_t>(right)}));
+        out.push_back(g.ThinEllipse(thin, length));
     }));
     all.push_back(Make("fills", seed + 9, 400, [](Generator& g, std::vector<DrawRecord>& out) {
         out.push_back(g.Modes(4, 0, g.OneIn(4) ? g.Between(2, 7) : 0));
