@@ -78,6 +78,12 @@ Picture KrzRender(const std::string& drawing, const std::string& sizeArguments)
     return picture;
 }
 
+// The primary monitor's size as krz takes it, WIDTHxHEIGHT.
+std::string PrimaryMonitorSize()
+{
+    return std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN));
+}
+
 // The primary monitor's part of the saver's window, as colour words.
 Picture PrimaryMonitorOf(HWND window)
 {
@@ -149,9 +155,7 @@ TEST_F(SaverPlayer, AFittedFasterReplayHoldsWhatKrzRenderFitDraws)
 {
     const std::string sample = WindowsFile("Custom.Krz");
     CopyFileA(KRITZ_SAMPLES_DIR "/KritzSS.Krz", sample.c_str(), FALSE);
-    const std::string size = std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
-                             std::to_string(GetSystemMetrics(SM_CYSCREEN));
-    const Picture expected = KrzRender(sample, "--fit " + size);
+    const Picture expected = KrzRender(sample, "--fit " + PrimaryMonitorSize());
     ASSERT_EQ(expected.width, GetSystemMetrics(SM_CXSCREEN));
     WriteSettings({{"FileName", "Custom.Krz"}, {"Fit To Screen", "1"}, {"Speed", "40"},
                    {"Longest Pause", "100"}, {"Hold End", "600000"}});
@@ -176,9 +180,7 @@ TEST_F(SaverPlayer, ADrawingMadeInThePageShowsWhatKrzRenderDraws)
 {
     const std::string drawing = WindowsFile("Custom.Krz");
     CopyFileA(KRITZ_DRAWINGS_DIR "/drawn-in-page.Krz", drawing.c_str(), FALSE);
-    const std::string size = std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
-                             std::to_string(GetSystemMetrics(SM_CYSCREEN));
-    const Picture expected = KrzRender(drawing, "--size " + size);
+    const Picture expected = KrzRender(drawing, "--size " + PrimaryMonitorSize());
     ASSERT_EQ(expected.width, GetSystemMetrics(SM_CXSCREEN));
     WriteSettings({{"FileName", "Custom.Krz"}, {"Averaged Delays", "0"}, {"Hold End", "600000"}});
     const Program saver(KRITZ_PLAY_PATH, "/s");
