@@ -7,4 +7,8 @@ namespace kritz {
 __extension__ using Int128 = __int128;
 __extension__ using Uint128 = unsigned __int128;
 
+// Division by a positive number, rounding down or up.
+inline Int128 FloorDiv(Int128 n, Int128 d) { return n / d - (n % d != 0 && n < 0); }
+inline Int128 CeilDiv(Int128 n, Int128 d) { return n / d + (n % d != 0 && n > 0); }
+
 }

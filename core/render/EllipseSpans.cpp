@@ -6,17 +6,6 @@
 
 namespace kritz::render {
 
-namespace {
-
-// Division by a positive number, rounding towards minus infinity.
-template <class Int>
-Int FloorDiv(Int n, Int d)
-{
-    return n / d - (n % d != 0 && n < 0);
-}
-
-}
-
 // GDI walks the lower right quarter of the outline from the right end of the
 // middle row, (a, height / 2) with a = width - 1, b = height - 1, as an
 // error walk, as measured on every box up to 40 x 40: at each pixel it steps
@@ -37,24 +26,23 @@ EllipseSpans::EllipseSpans(std::int64_t width, std::int64_t height)
     , m_b(height - 1)
     , m_a2(Int128(m_a) * m_a)
     , m_b2(Int128(m_b) * m_b)
-    , m_keepLimit(FloorDiv<Int128>(2 * m_b2 * (1 - m_a) - m_a2 * (m_b & 1) - 1, 4))
+    , m_keepLimit(FloorDiv(2 * m_b2 * (1 - m_a) - m_a2 * (m_b & 1) - 1, 4))
     , m_lastColumn(m_a - width / 2)
 {
 }
 
-bool EllipseSpans::StepsOut(std::int64_t i, std::int64_t j) const
+Int128 EllipseSpans::Q(std::int64_t i, std::int64_t j) const
 {
     const std::int64_t p = m_b & 1;
-    const Int128 q = m_b2 * (Int128(i) * (i + 2 - m_a)) + m_b2 * (1 - m_a) + m_a2 * (1 + p) + m_a2 * (Int128(j) * (j + 2 + p));
-    return q <= m_a2 * (2 + p + 4 * Int128(j)) / 4;
+    return m_b2 * (Int128(i) * (i + 2 - m_a)) + m_b2 * (1 - m_a) + m_a2 * (1 + p) + m_a2 * (Int128(j) * (j + 2 + p));
 }
 
-bool EllipseSpans::KeepsColumn(std::int64_t i, std::int64_t j) const
+bool EllipseSpans::StepsOut(std::int64_t i, std::int64_t j) const
 {
-    const std::int64_t p = m_b & 1;
-    const Int128 r = m_b2 * (Int128(i) * (i + 1 - m_a)) + m_b2 * (1 - m_a) + m_a2 * (1 + p) + m_a2 * (Int128(j) * (j + 2 + p));
-    return r <= m_keepLimit;
+    return Q(i, j) <= m_a2 * (2 + (m_b & 1) + 4 * Int128(j)) / 4;
 }
+
+bool EllipseSpans::KeepsColumn(std::int64_t i, std::int64_t j) const { return Q(i, j) - m_b2 * i <= m_keepLimit; }
 
 // The fewest columns in, up to one past the last, at which test holds on
 // row j; `guess` comes from floating point, and exact tests settle the rest.

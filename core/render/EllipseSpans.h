@@ -25,7 +25,9 @@ public:
 
 private:
     Span ComputeRow(std::int64_t r) const;
-    // The walk's tests at i columns in and j rows out (see the .cpp).
+    // The walk's error polynomial and its tests at i columns in and j rows
+    // out (see the .cpp).
+    Int128 Q(std::int64_t i, std::int64_t j) const;
     bool StepsOut(std::int64_t i, std::int64_t j) const;
     bool KeepsColumn(std::int64_t i, std::int64_t j) const;
     template <class Test>

@@ -48,7 +48,8 @@ public:
         FindEnds();
         for (std::int64_t r = m_first; r < m_last; ++r) {
             const RowRing ring = RingOf(r);
-            m_rows.push_back({ring, CountIn(ring, {m_half, m_shape.Width()}), CountIn(ring, {0, m_half})});
+            const Counts counts = CountsOf(ring);
+            m_rows.push_back({ring, counts.right, counts.left});
         }
         const Counts above = Sum(0, m_middle + 1);
         const Counts below = Sum(m_middle + 1, m_shape.Height());
@@ -189,9 +190,8 @@ private:
         return count;
     }
 
-    Counts CountsOf(std::int64_t r) const
+    Counts CountsOf(const RowRing& ring) const
     {
-        const RowRing ring = RingOf(r);
         return {CountIn(ring, {m_half, m_shape.Width()}), CountIn(ring, {0, m_half})};
     }
 
@@ -224,7 +224,7 @@ private:
         const auto add = [&](std::int64_t r) {
             if (r < a || r >= b)
                 return;
-            const Counts c = CountsOf(r);
+            const Counts c = CountsOf(RingOf(r));
             sum.right += c.right;
             sum.left += c.left;
         };

@@ -5,14 +5,6 @@
 
 namespace kritz::render {
 
-namespace {
-
-// Floor and ceiling of a / b for b > 0.
-Int128 FloorDiv(Int128 a, Int128 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-Int128 CeilDiv(Int128 a, Int128 b) { return -FloorDiv(-a, b); }
-
-}
-
 ThinLine::ThinLine(Point from, Point to)
     : m_from(from)
 {

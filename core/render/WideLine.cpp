@@ -8,13 +8,6 @@ namespace kritz::render {
 
 namespace {
 
-// The smallest whole number not below num / den, for den > 0.
-std::int64_t CeilDiv(Int128 num, Int128 den)
-{
-    const Int128 q = num / den;
-    return static_cast<std::int64_t>(q + ((num % den) > 0 ? 1 : 0));
-}
-
 // The largest whole number whose square is at most v.
 std::int64_t FloorSqrt(Uint128 v)
 {
@@ -121,8 +114,8 @@ Span WideLine::BodyRow(std::int64_t y) const
         if (y < a.y || y >= b.y)
             continue;
         // x = a.x + (y - a.y)(b.x - a.x) / (b.y - a.y), rounded up.
-        const std::int64_t x =
-            CeilDiv(Int128(a.x) * (b.y - a.y) + Int128(y - a.y) * (b.x - a.x), Int128(b.y - a.y));
+        const auto x = static_cast<std::int64_t>(
+            CeilDiv(Int128(a.x) * (b.y - a.y) + Int128(y - a.y) * (b.x - a.x), Int128(b.y - a.y)));
         left = crossings == 0 ? x : std::min(left, x);
         right = crossings == 0 ? x : std::max(right, x);
         ++crossings;
